@@ -1,0 +1,160 @@
+// The engine's error value: what went wrong (a kind with a fixed message),
+// where it points (an optional span), and through which nested fields it was
+// reached (a path of locations). One Error can hold many.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/expected.hpp"
+#include "syntax/ast.hpp"
+#include "syntax/parse_error.hpp"
+#include "syntax/token.hpp"
+
+namespace feldane {
+
+using syntax::Span;
+
+class Error;
+
+/// The did-you-mean candidate: its Jaro–Winkler similarity and its text.
+struct Suggestion {
+  double similarity = 0;
+  std::string candidate;
+};
+
+/// Payload of an unknown-field error.
+struct ErrorUnknownField {
+  std::string name;
+  std::optional<Suggestion> suggestion;
+
+  ErrorUnknownField(std::string name, std::optional<Suggestion> suggestion = std::nullopt)
+      : name(std::move(name)), suggestion(std::move(suggestion)) {}
+  static ErrorUnknownField with_alts(std::string_view name, const std::vector<std::string_view>& alternates);
+  /// "Unknown field: `name`" and, with a suggestion, ". Did you mean `x`?"
+  std::string display() const;
+};
+
+/// The best candidate above 0.8 similarity to `name`; the first of equals
+/// wins. Case-sensitive, nothing trimmed.
+std::optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates);
+
+class ErrorKind {
+ public:
+  enum class Tag {
+    Custom,
+    DuplicateField,
+    MissingField,
+    UnsupportedShape,
+    UnknownField,
+    UnexpectedFormat,
+    UnexpectedType,
+    UnknownValue,
+    TooFewItems,
+    TooManyItems,
+    Multiple,
+  };
+
+  // Each kind's payload; only the members of `tag` are meaningful.
+  Tag tag = Tag::Custom;
+  std::string text;                      // Custom, Duplicate/MissingField, UnsupportedShape (observed), formats, types, values
+  std::optional<std::string> expected;   // UnsupportedShape
+  std::optional<ErrorUnknownField> unknown_field;  // UnknownField
+  std::size_t count = 0;                 // TooFew/TooManyItems
+  std::vector<Error> errors;             // Multiple
+
+  /// The kind's display text (Multiple: see Error::display).
+  std::string display() const;
+};
+
+class Error {
+ public:
+  // Constructors: empty locations, no span unless said otherwise.
+  static Error custom(std::string_view message);
+  static Error duplicate_field(std::string_view name);
+  static Error duplicate_field_path(const syntax::Path& path);
+  static Error missing_field(std::string_view name);
+  static Error unknown_field(std::string_view name);
+  static Error unknown_field_path(const syntax::Path& path);
+  static Error unknown_field_with_alts(std::string_view name, const std::vector<std::string_view>& alternates);
+  static Error unknown_field_path_with_alts(const syntax::Path& path, const std::vector<std::string_view>& alternates);
+  static Error unsupported_format(std::string_view format);
+  static Error unsupported_shape(std::string_view observed);
+  static Error unsupported_shape_with_expected(std::string_view observed, std::string_view expected);
+  static Error unexpected_type(std::string_view type);
+  static Error unexpected_lit_type(const syntax::Lit& lit);    // span: the literal
+  static Error unexpected_expr_type(const syntax::Expr& expr);  // span: the expression
+  static Error unknown_value(std::string_view value);
+  static Error unknown_lit_str_value(const syntax::Lit& lit);  // span: the literal
+  static Error too_few_items(std::size_t min);
+  static Error too_many_items(std::size_t max);
+  /// One error comes back unchanged; two or more become one Multiple.
+  /// Zero stops with "Can't deal with 0 errors".
+  static Error multiple(std::vector<Error> errors);
+  /// A parser error: its (first) message and span. Use `from_parse_errors`
+  /// to keep every message.
+  static Error from_parse(const syntax::ParseError& e);
+
+  const ErrorKind& kind() const { return kind_; }
+  const std::vector<std::string>& locations() const { return locations_; }
+
+  /// Puts `location` in front of the location path.
+  Error at(std::string_view location) &&;
+  /// Puts `path` in front of the location path (unchanged if empty).
+  Error prepend_at(std::vector<std::string> path) &&;
+  /// Sets the span if the error has none; an existing span is kept.
+  Error with_span(Span span) &&;
+  template <class Node>
+  Error with_span_of(const Node& node) && {
+    return std::move(*this).with_span(node.node_span());
+  }
+  bool has_span() const { return span_.has_value(); }
+  std::optional<Span> explicit_span() const { return span_; }
+  /// The explicit span, else the call site.
+  Span span() const { return span_.value_or(Span::call_site()); }
+
+  /// Number of single errors inside (Multiple counts its leaves).
+  std::size_t len() const;
+  /// The single errors, each with the full location path.
+  std::vector<Error> into_vec() &&;
+  Error flatten() &&;
+  /// Multiple: its members as they are; otherwise the error itself.
+  std::vector<Error> into_iter() &&;
+
+  /// The kind's text and, with locations, " at " and the locations joined
+  /// with "/".
+  std::string display() const;
+
+  /// One compile error per single error: at its explicit span with the
+  /// kind's text alone, or at the call site with the full display.
+  syntax::TokenStream write_errors() &&;
+
+  /// Add the names of a flattened field's siblings as did-you-mean
+  /// candidates to every unknown-field error inside.
+  Error add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& alternates) &&;
+
+ private:
+  explicit Error(ErrorKind kind) : kind_(std::move(kind)) {}
+  std::vector<std::string> locations_;
+  ErrorKind kind_;
+  std::optional<Span> span_;
+};
+
+/// A value or an Error.
+template <class T>
+using Result = Expected<T, Error>;
+
+/// `path_to_string`: the segments' identifiers joined with "::"; a leading
+/// "::" and generic arguments are not written.
+std::string path_to_string(const syntax::Path& path);
+
+/// The compile-error invocation for one message at `span`:
+/// `::core::compile_error! { "message" }`, its first tokens at `span.lo` and
+/// its last at `span.hi`.
+void write_compile_error(syntax::TokenStream& out, std::string_view message, Span span);
+
+}  // namespace feldane

@@ -1,0 +1,355 @@
+// Syntax-tree nodes for everything a derive input can hold. Each node keeps
+// the structure that the engine asks questions of, and knows how to print
+// itself back to tokens (`to_tokens`) and how to parse itself (parse.hpp).
+// Leaf-like nodes (types, expressions, bounds, predicates) also keep their
+// own source tokens, so printing them reproduces the input exactly, spans
+// included. Every node can report its span: first token to last token.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/box.hpp"
+#include "syntax/token.hpp"
+
+namespace feldane::syntax {
+
+struct Type;
+struct Expr;
+struct Path;
+
+/// An identifier or keyword. `text` is as written, `r#` included for a raw
+/// identifier.
+struct Ident {
+  std::string text;
+  SpanHandle span = kCallSite;
+
+  bool is_raw() const { return text.size() > 2 && text[0] == 'r' && text[1] == '#'; }
+  /// The text without a leading `r#`.
+  std::string_view unraw() const { return is_raw() ? std::string_view(text).substr(2) : std::string_view(text); }
+  Span node_span() const { return Span::of(span); }
+  void to_tokens(TokenStream& out) const;
+  /// Identifiers compare by text only (spans are not compared).
+  friend bool operator==(const Ident& a, const Ident& b) { return a.text == b.text; }
+};
+
+/// `'a`: the apostrophe (a joint `'` punct) and the identifier.
+struct Lifetime {
+  SpanHandle apostrophe = kCallSite;
+  Ident ident;
+  Span node_span() const { return {apostrophe, ident.span}; }
+  void to_tokens(TokenStream& out) const;
+};
+
+enum class LitKind : std::uint8_t { Str, ByteStr, CStr, Byte, Char, Int, Float, Bool, Verbatim };
+
+/// A literal. `Bool` literals are the identifiers `true` / `false`; every
+/// other kind is one literal token whose source text is `repr`. Decoding
+/// helpers are in literal.hpp.
+struct Lit {
+  LitKind kind = LitKind::Verbatim;
+  std::string repr;  // source text (`true`/`false` for booleans)
+  SpanHandle span = kCallSite;
+
+  Span node_span() const { return Span::of(span); }
+  void to_tokens(TokenStream& out) const;
+};
+
+/// Generic arguments of one path segment.
+struct GenericArgument;
+struct AngleBracketedArgs {
+  bool turbofish = false;  // written with a leading `::`
+  std::vector<GenericArgument> args;
+};
+/// The Fn sugar: `(A, B) -> C`.
+struct ParenthesizedArgs {
+  std::vector<Type> inputs;
+  std::optional<Box<Type>> output;
+};
+
+struct PathArguments {
+  enum class Kind : std::uint8_t { None, AngleBracketed, Parenthesized } kind = Kind::None;
+  AngleBracketedArgs angle;  // when AngleBracketed
+  ParenthesizedArgs paren;   // when Parenthesized
+};
+
+struct PathSegment {
+  Ident ident;
+  PathArguments arguments;
+};
+
+struct Path {
+  bool leading_colon = false;
+  std::vector<PathSegment> segments;
+  TokenStream tokens;  // the path's own tokens as written
+
+  /// The single identifier of a one-segment path without leading `::` and
+  /// without arguments, else nullptr.
+  const Ident* get_ident() const;
+  bool is_ident(std::string_view name) const;
+  Span node_span() const;
+  void to_tokens(TokenStream& out) const;
+  /// Structural equality: same leading `::`, same segment identifiers, same
+  /// arguments as tokens. Spans are not compared.
+  friend bool operator==(const Path& a, const Path& b);
+};
+
+/// `<T as Trait>::` in front of a path: `position` is how many segments of
+/// the following path belong to the trait (0 when there is no `as`).
+struct QSelf {
+  Box<Type> ty;
+  std::size_t position = 0;
+};
+
+/// `?Sized`, `for<'a> Fn(T)`, `'a`, `~const Trait`, `use<'a, T>` ...
+struct TypeParamBound {
+  enum class Kind : std::uint8_t { Trait, Lifetime, Verbatim } kind = Kind::Trait;
+  Path path;              // Trait
+  bool maybe = false;     // Trait: `?` modifier
+  bool paren = false;     // Trait: written in parentheses
+  Lifetime lifetime;      // Lifetime
+  TokenStream tokens;     // the bound as written
+  Span node_span() const;
+  void to_tokens(TokenStream& out) const;
+};
+
+/// An argument of a bare function type: optional name, and the type.
+struct BareFnArg {
+  std::vector<TokenStream> attrs;  // each outer attribute's tokens
+  std::optional<Ident> name;
+  Box<Type> ty;
+};
+
+struct Type {
+  enum class Kind : std::uint8_t {
+    Array,
+    BareFn,
+    Group,  // an invisible group around a type
+    ImplTrait,
+    Infer,
+    Macro,
+    Never,
+    Paren,
+    Path,
+    Ptr,
+    Reference,
+    Slice,
+    TraitObject,
+    Tuple,
+    Verbatim,
+  } kind = Kind::Verbatim;
+
+  std::optional<QSelf> qself;            // Path
+  Path path;                             // Path; Macro: the macro's path
+  std::vector<Type> elems;               // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
+  std::vector<BareFnArg> inputs;         // BareFn
+  std::optional<Box<Type>> output;       // BareFn: return type when written
+  std::vector<TypeParamBound> bounds;    // ImplTrait, TraitObject
+  std::optional<Lifetime> lifetime;      // Reference
+  bool mutability = false;               // Ptr (`*mut`), Reference (`&mut`)
+  TokenStream tokens;                    // the whole type as written
+
+  /// The inner type of Array/Slice/Ptr/Reference/Paren/Group.
+  const Type& elem() const { return elems.front(); }
+  Span node_span() const;
+  void to_tokens(TokenStream& out) const;
+};
+
+/// One argument inside `<...>` of a path segment.
+struct GenericArgument {
+  enum class Kind : std::uint8_t {
+    Lifetime,    // 'a
+    Type,        // T
+    Const,       // a const expression: `3`, `{ N + 1 }`, `-1`
+    AssocType,   // Item = T (also Item<'a> = T)
+    AssocConst,  // N = 3
+    Constraint,  // Item: Bound + Bound
+  } kind = Kind::Type;
+  Lifetime lifetime;                   // Lifetime
+  std::optional<Type> ty;              // Type; AssocType: the bound type
+  Ident ident;                         // AssocType, AssocConst, Constraint: the name
+  std::vector<TypeParamBound> bounds;  // Constraint
+  TokenStream tokens;                  // the argument as written
+};
+
+/// Expressions: the parser reads the full expression grammar with Rust's
+/// precedence to find where an expression ends and what kind it is; the
+/// engine keeps the kind, the tokens, and the parts it asks about.
+struct Expr {
+  enum class Kind : std::uint8_t {
+    Array, Assign, Async, Await, Binary, Block, Break, Call, Cast, Closure,
+    Const, Continue, Field, ForLoop, Group, If, Index, Infer, Let, Lit,
+    Loop, Macro, Match, MethodCall, Paren, Path, Range, RawAddr, Reference,
+    Repeat, Return, Struct, Try, TryBlock, Tuple, Unary, Unsafe, Verbatim,
+    While, Yield,
+  } kind = Kind::Verbatim;
+
+  std::optional<Lit> lit;               // Lit
+  std::optional<QSelf> qself;           // Path
+  Path path;                            // Path; Macro: the macro path; Struct: the struct path
+  std::optional<Box<Expr>> inner;       // Group and Paren: the expression inside
+  TokenStream tokens;                   // the whole expression as written
+
+  /// The kind word used in "Unexpected type `...`" messages.
+  std::string_view kind_word() const;
+  Span node_span() const;
+  void to_tokens(TokenStream& out) const;
+};
+
+/// A meta item: `path`, `path(...)` / `path[...]` / `path{...}`, or
+/// `path = expr`.
+struct Meta {
+  enum class Kind : std::uint8_t { Path, List, NameValue } kind = Kind::Path;
+  Path path;
+  // List:
+  Delimiter delimiter = Delimiter::Parenthesis;
+  SpanHandle delim_span = kCallSite;  // the group's span
+  SpanHandle close_span = kCallSite;  // the closing delimiter
+  TokenStream list_tokens;            // the tokens between the delimiters
+  // NameValue:
+  SpanHandle eq_span = kCallSite;
+  std::optional<Box<Expr>> value;
+
+  const Expr& name_value() const { return **value; }
+  Span node_span() const;
+  /// Span of a list's contents (the tokens between the delimiters); the
+  /// delimiters' span when the list is empty.
+  Span list_contents_span() const;
+  void to_tokens(TokenStream& out) const;
+};
+
+/// `#[...]` (outer) or `#![...]` (inner). Doc comments arrive as `doc`
+/// attributes.
+struct Attribute {
+  enum class Style : std::uint8_t { Outer, Inner } style = Style::Outer;
+  SpanHandle pound_span = kCallSite;
+  SpanHandle bracket_span = kCallSite;  // the `[...]` group's span
+  SpanHandle close_span = kCallSite;    // the `]`
+  Meta meta;
+  Path& path() { return meta.path; }
+  const Path& path() const { return meta.path; }
+  Span node_span() const { return {pound_span, close_span}; }
+  void to_tokens(TokenStream& out) const;
+};
+
+/// `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`, or
+/// nothing.
+struct Visibility {
+  enum class Kind : std::uint8_t { Public, Restricted, Inherited } kind = Kind::Inherited;
+  TokenStream tokens;  // as written; empty when inherited
+  Span node_span() const;
+  void to_tokens(TokenStream& out) const;
+};
+
+struct LifetimeParam {
+  std::vector<Attribute> attrs;
+  Lifetime lifetime;
+  std::vector<Lifetime> bounds;  // after `:`
+  bool colon = false;
+};
+
+struct TypeParam {
+  std::vector<Attribute> attrs;
+  Ident ident;
+  bool colon = false;
+  std::vector<TypeParamBound> bounds;
+  std::optional<Type> default_type;  // after `=`
+};
+
+struct ConstParam {
+  std::vector<Attribute> attrs;
+  SpanHandle const_span = kCallSite;
+  Ident ident;
+  Type ty;
+  std::optional<Expr> default_value;  // after `=`
+};
+
+struct GenericParam {
+  enum class Kind : std::uint8_t { Lifetime, Type, Const } kind = Kind::Type;
+  LifetimeParam lifetime;  // Lifetime
+  TypeParam type;          // Type
+  ConstParam konst;        // Const
+};
+
+struct WherePredicate {
+  enum class Kind : std::uint8_t { Lifetime, Type } kind = Kind::Type;
+  TokenStream tokens;  // the predicate as written
+  // Type: `for<...> Bounded: A + B`
+  Type bounded_ty;
+  std::vector<TypeParamBound> bounds;
+  // Lifetime: `'a: 'b + 'c`
+  Lifetime lifetime;
+  std::vector<Lifetime> lifetime_bounds;
+  void to_tokens(TokenStream& out) const { out.append(tokens); }
+};
+
+struct WhereClause {
+  SpanHandle where_span = kCallSite;
+  std::vector<WherePredicate> predicates;
+  void to_tokens(TokenStream& out) const;  // `where` and the predicates, comma-separated
+};
+
+struct Generics {
+  SpanHandle lt_span = kCallSite;  // `<`, when written
+  SpanHandle gt_span = kCallSite;  // `>`
+  std::vector<GenericParam> params;
+  std::optional<WhereClause> where_clause;
+
+  bool has_params() const { return !params.empty(); }
+  /// `<'a, T: Clone, const N: usize>` for an impl: bounds kept, defaults
+  /// left out. Nothing when there are no parameters.
+  void impl_generics_to_tokens(TokenStream& out) const;
+  /// `<'a, T, N>` after a type name: names only. Nothing when there are no
+  /// parameters.
+  void type_generics_to_tokens(TokenStream& out) const;
+  /// The where clause, when there is one.
+  void where_clause_to_tokens(TokenStream& out) const;
+  /// The parameters as declared (with defaults), then nothing else.
+  void to_tokens(TokenStream& out) const;
+};
+
+struct Field {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  std::optional<Ident> ident;  // absent for a tuple field
+  Type ty;
+  Span node_span() const;
+  void to_tokens(TokenStream& out) const;
+};
+
+struct Fields {
+  enum class Kind : std::uint8_t { Named, Unnamed, Unit } kind = Kind::Unit;
+  SpanHandle delim_span = kCallSite;  // the `{...}` / `(...)` group, when written
+  SpanHandle close_span = kCallSite;
+  std::vector<Field> fields;
+  void to_tokens(TokenStream& out) const;
+};
+
+struct Variant {
+  std::vector<Attribute> attrs;
+  Ident ident;
+  Fields fields;
+  std::optional<Expr> discriminant;  // after `=`
+  Span node_span() const;
+  void to_tokens(TokenStream& out) const;
+};
+
+struct Data {
+  enum class Kind : std::uint8_t { Struct, Enum, Union } kind = Kind::Struct;
+  Fields fields;                  // Struct; Union: the named fields
+  std::vector<Variant> variants;  // Enum
+};
+
+struct DeriveInput {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  SpanHandle keyword_span = kCallSite;  // `struct` / `enum` / `union`
+  Ident ident;
+  Generics generics;
+  Data data;
+  void to_tokens(TokenStream& out) const;
+};
+
+}  // namespace feldane::syntax

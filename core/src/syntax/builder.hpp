@@ -1,0 +1,55 @@
+// Building token streams for generated code: fixed texts are lexed with a
+// chosen span; syntax nodes are appended with their own spans. A fixed text
+// may open a delimiter that a later text closes; `finish` balances the
+// whole stream.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "syntax/token.hpp"
+
+namespace feldane::syntax {
+
+class TokenBuilder {
+ public:
+  explicit TokenBuilder(SpanHandle span = kCallSite) : span_(span) {}
+
+  /// The span given to fixed texts from now on.
+  TokenBuilder& at(SpanHandle span) {
+    span_ = span;
+    return *this;
+  }
+  SpanHandle current_span() const { return span_; }
+
+  /// Appends the tokens of the Rust fragment `fixed_text`, every one at the
+  /// current span. The text is a constant of the engine; one that does not
+  /// lex is an internal fault and stops.
+  TokenBuilder& text(std::string_view fixed_text);
+  TokenBuilder& ident(std::string_view name, SpanHandle span);
+  /// A string literal whose value is `value`.
+  TokenBuilder& str(std::string_view value, SpanHandle span);
+  TokenBuilder& str(std::string_view value) { return str(value, span_); }
+  /// An unsuffixed integer literal.
+  TokenBuilder& integer(std::uint64_t value, SpanHandle span);
+  /// Appends whole token trees, spans kept.
+  TokenBuilder& tokens(TokenView v);
+  /// Appends any node with a `to_tokens(TokenStream&)` member.
+  template <class Node>
+  TokenBuilder& node(const Node& n) {
+    TokenStream s;
+    n.to_tokens(s);
+    return tokens(s);
+  }
+
+  /// The balanced stream. Unbalanced delimiters are an internal fault and
+  /// stop.
+  TokenStream finish() &&;
+
+ private:
+  std::vector<Token> toks_;
+  SpanHandle span_;
+};
+
+}  // namespace feldane::syntax

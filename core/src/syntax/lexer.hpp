@@ -1,0 +1,39 @@
+// Lexing Rust source text into tokens.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "syntax/parse_error.hpp"
+#include "syntax/token.hpp"
+
+namespace feldane::syntax {
+
+/// Where a token starts and ends in the text (1-based line, 0-based column
+/// counted in characters, as the compiler reports them).
+struct SourcePosition {
+  std::uint32_t line = 1;
+  std::uint32_t column = 0;
+};
+
+/// Gives the handle for a token that runs from `start` to `end` in the text.
+using SpanAllocator = std::function<SpanHandle(SourcePosition start, SourcePosition end)>;
+
+/// Lexes `text` into a balanced token stream. Comments are dropped, except
+/// doc comments, which become `#[doc = "..."]` (`///`, `/** */`) and
+/// `#![doc = "..."]` (`//!`, `/*! */`) attributes. Lifetimes become a joint
+/// `'` and an identifier. Unbalanced delimiters, unterminated literals and
+/// characters that start no token are errors at their position.
+ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans);
+
+/// Lexes `text` giving every token (and every group) the span `span`: used
+/// for the contents of a string literal and for fixed texts.
+ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span);
+
+/// Lexes a fragment that may open or close delimiters without balancing
+/// them; Open/Close tokens get `extent` 0. Used by the token builder, which
+/// balances the whole stream when it is finished.
+ParseResult<std::vector<Token>> lex_fragment(std::string_view text, SpanHandle span);
+
+}  // namespace feldane::syntax

@@ -1,0 +1,99 @@
+// Parsing tokens into syntax nodes. A `Cursor` walks one level of a token
+// view (a group is one step); `fork` copies it for look-ahead. Every parse
+// function either consumes what it parsed and returns the node, or returns a
+// `ParseError` that says what was expected, at the offending token.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "syntax/ast.hpp"
+#include "syntax/parse_error.hpp"
+#include "syntax/token.hpp"
+
+namespace feldane::syntax {
+
+class Cursor {
+ public:
+  /// `end_span` is where an error about a missing token at the end points:
+  /// the closing delimiter of the enclosing group, or the call site.
+  Cursor(TokenView tokens, SpanHandle end_span = kCallSite) : toks_(tokens), end_span_(end_span) {}
+
+  bool eof() const { return pos_ >= toks_.size(); }
+  /// The token that starts the n-th token tree ahead (a group counts as one
+  /// tree), or nullptr past the end.
+  const Token* peek(std::size_t n = 0) const;
+  /// `peek()` is the punctuation `c`.
+  bool peek_punct(char c) const;
+  /// The next tokens are the punctuation characters of `op` (e.g. "::",
+  /// "->", "..="), each but the last joint to its successor.
+  bool peek_op(std::string_view op) const;
+  /// `peek()` is the identifier or keyword `word`.
+  bool peek_ident(std::string_view word) const;
+
+  /// Steps over one token tree.
+  void advance() { pos_ = next_tree(toks_, pos_); }
+  /// Steps over `op` (see peek_op) if it is next; reports whether it was.
+  bool eat_op(std::string_view op);
+  bool eat_ident(std::string_view word);
+
+  /// A cursor over the contents of the group at `peek()`, which must be an
+  /// Open token; does not advance this cursor.
+  Cursor group_cursor() const;
+
+  Cursor fork() const { return *this; }
+  /// Moves this cursor to where `ahead`, a fork of it, stands.
+  void advance_to(const Cursor& ahead) { pos_ = ahead.pos_; }
+
+  std::size_t position() const { return pos_; }
+  /// The tokens from `start` (an earlier `position()`) up to here.
+  TokenView since(std::size_t start) const { return toks_.subspan(start, pos_ - start); }
+  TokenView rest() const { return toks_.subspan(pos_); }
+
+  /// The span of the next token, or the end span at the end.
+  Span next_span() const;
+  /// An error at the next token (or at the end span): "expected {what}" when
+  /// tokens remain, "unexpected end of input, expected {what}" at the end.
+  ParseError expected(std::string_view what) const;
+  ParseError error(std::string message) const;
+
+ private:
+  TokenView toks_;
+  std::size_t pos_ = 0;
+  SpanHandle end_span_;
+};
+
+// Parse one node at the cursor; on success the cursor stands after it.
+ParseResult<Ident> parse_ident(Cursor& c);  // any identifier, keywords included
+ParseResult<Lifetime> parse_lifetime(Cursor& c);
+ParseResult<Lit> parse_lit(Cursor& c);
+ParseResult<Path> parse_path(Cursor& c);       // a path in type position (generic args without turbofish)
+ParseResult<Path> parse_mod_style_path(Cursor& c);  // segments only, as in attribute paths
+ParseResult<Type> parse_type(Cursor& c);
+ParseResult<Expr> parse_expr(Cursor& c);
+ParseResult<Meta> parse_meta(Cursor& c);
+ParseResult<Attribute> parse_outer_attribute(Cursor& c);
+ParseResult<std::vector<Attribute>> parse_outer_attributes(Cursor& c);
+ParseResult<Visibility> parse_visibility(Cursor& c);
+ParseResult<Generics> parse_generics(Cursor& c);  // `<...>` only; the where clause separately
+ParseResult<WhereClause> parse_where_clause(Cursor& c);
+ParseResult<WherePredicate> parse_where_predicate(Cursor& c);
+ParseResult<TypeParamBound> parse_type_param_bound(Cursor& c);
+ParseResult<Field> parse_named_field(Cursor& c);
+ParseResult<Field> parse_unnamed_field(Cursor& c);
+ParseResult<Variant> parse_variant(Cursor& c);
+ParseResult<DeriveInput> parse_derive_input(Cursor& c);
+
+/// Parses the whole of `tokens` as one `T` by `parse`; tokens left over are
+/// an error ("unexpected token") at the first of them.
+template <class T>
+ParseResult<T> parse_all(TokenView tokens, ParseResult<T> (*parse)(Cursor&), SpanHandle end_span = kCallSite) {
+  Cursor c(tokens, end_span);
+  ParseResult<T> r = parse(c);
+  if (!r) return r;
+  if (!c.eof()) return c.error("unexpected token");
+  return r;
+}
+
+}  // namespace feldane::syntax

@@ -1,0 +1,1 @@
+//! feldane: attribute readers for procedural-macro authors.
