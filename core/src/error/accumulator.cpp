@@ -1,0 +1,24 @@
+#include "error/accumulator.hpp"
+
+#include <exception>
+#include <string>
+
+#include "base/stop.hpp"
+
+namespace feldane {
+
+Accumulator::~Accumulator() noexcept(false) {
+  if (!errors_) return;
+  if (std::uncaught_exceptions() > 0) return;
+  std::string message = "feldane::error::Accumulator dropped without being finished";
+  if (!errors_->empty()) message += ". " + std::to_string(errors_->size()) + " errors were lost.";
+  errors_.reset();
+  stop(std::move(message));
+}
+
+std::vector<Error>& Accumulator::errors() {
+  if (!errors_) stop("feldane internal error: Accumulator accessed after defuse");
+  return *errors_;
+}
+
+}  // namespace feldane

@@ -1,0 +1,38 @@
+// A presence switch that remembers where it was written: `#[feldane(flatten)]`.
+#pragma once
+
+#include <optional>
+
+#include "error/error.hpp"
+#include "meta/from_meta.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::meta {
+
+class Flag {
+ public:
+  /// Not written.
+  Flag() = default;
+  /// Written, at `span`.
+  static Flag present(syntax::Span span) {
+    Flag f;
+    f.span_ = span;
+    return f;
+  }
+
+  bool is_present() const { return span_.has_value(); }
+  /// Where the flag was written; the call site when it was not.
+  syntax::Span span() const { return span_.value_or(syntax::Span::call_site()); }
+
+ private:
+  std::optional<syntax::Span> span_;
+};
+
+/// A bare word gives a present flag at the word's path; every other form is
+/// rejected exactly as the unit value rejects it.
+template <>
+struct FromMeta<Flag> : FromMetaDefaults<Flag, FromMeta<Flag>> {
+  static Result<Flag> from_meta(const syntax::Meta& item);
+};
+
+}  // namespace feldane::meta

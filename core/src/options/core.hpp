@@ -1,0 +1,53 @@
+// The options every derive has: the deriving item's identifier and generics,
+// its body as field or variant options, and the container keywords default,
+// rename_all, map, and_then, bound and allow_unknown_fields. An unknown
+// container keyword is reported here, since every other record hands on what
+// it does not know.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "ast/data.hpp"
+#include "base/expected.hpp"
+#include "error/accumulator.hpp"
+#include "error/error.hpp"
+#include "options/default_expression.hpp"
+#include "options/input_field.hpp"
+#include "options/input_variant.hpp"
+#include "options/postfix_transform.hpp"
+#include "syntax/ast.hpp"
+#include "util/case_rule.hpp"
+
+namespace feldane::options {
+
+struct Core {
+  syntax::Ident ident;
+  syntax::Generics generics;
+  /// `default_` because `default` is a keyword.
+  std::optional<DefaultExpression> default_;
+  /// snake_case for an enum, none for a struct, unless the keyword says.
+  util::CaseRule rename_all = util::CaseRule::None;
+  std::optional<PostfixTransform> post_transform;
+  ast::Data<InputVariant, InputField> data;
+  std::optional<std::vector<syntax::WherePredicate>> bound;
+  /// Absent when not written (readers treat it as false).
+  std::optional<bool> allow_unknown_fields;
+
+  /// The start values from the input; a union is "Unions are not supported".
+  static Result<Core> start(const syntax::DeriveInput& input);
+
+  Result<Unit> parse_nested(const syntax::Meta& item);
+  /// Reads a field (with this record as parent) and appends it.
+  Result<Unit> parse_field(const syntax::Field& field);
+  /// Reads a variant (with this record as parent) and appends it.
+  Result<Unit> parse_variant(const syntax::Variant& variant);
+  /// At most one field may be flattened.
+  void validate_body(Accumulator& errors) const;
+
+ private:
+  Core(syntax::Ident ident, syntax::Generics generics, ast::Data<InputVariant, InputField> data)
+      : ident(std::move(ident)), generics(std::move(generics)), data(std::move(data)) {}
+};
+
+}  // namespace feldane::options

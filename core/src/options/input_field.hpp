@@ -1,0 +1,58 @@
+// The options of one field of the deriving item (or of one of its variants):
+// the name it is matched under, how a missing value is produced, how a found
+// one is converted and transformed, and the `skip`, `multiple` and `flatten`
+// switches.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/expected.hpp"
+#include "error/error.hpp"
+#include "meta/callable.hpp"
+#include "meta/flag.hpp"
+#include "meta/spanned_value.hpp"
+#include "options/default_expression.hpp"
+#include "options/postfix_transform.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+struct Core;
+
+struct InputField {
+  /// The field's identifier; `__unnamed` at the call site for a tuple field.
+  syntax::Ident ident;
+  /// The name matched in meta items: the keyword's text, else (after
+  /// `with_inherited`) the identifier under the container's `rename_all`.
+  std::optional<std::string> rename;
+  syntax::Type ty;
+  /// `default_` because `default` is a keyword.
+  std::optional<DefaultExpression> default_;
+  std::optional<meta::Callable> with;
+  std::optional<PostfixTransform> post_transform;
+  std::optional<meta::SpannedValue<bool>> skip;
+  meta::Flag flatten;
+  std::optional<bool> multiple;
+
+  /// No options set.
+  InputField(syntax::Ident ident, syntax::Type ty) : ident(std::move(ident)), ty(std::move(ty)) {}
+
+  /// Builds the record of `field`, reads its helper attributes (all their
+  /// errors together) and, with a parent, inherits from it.
+  static Result<InputField> from_field(const syntax::Field& field, const Core* parent);
+
+  /// Applies the container's `rename_all` (when no `rename` was given) and
+  /// `default`: an own default stays; a container default makes `Inherit`;
+  /// a true `skip` makes `Trait` at the `skip` value.
+  InputField with_inherited(const Core& parent) &&;
+
+  /// Reads one field keyword: rename, default, with, skip, map, and_then,
+  /// multiple, flatten.
+  Result<Unit> parse_nested(const syntax::Meta& item);
+
+  bool is_skipped() const { return skip && skip->value(); }
+  bool is_multiple() const { return multiple.value_or(false); }
+};
+
+}  // namespace feldane::options

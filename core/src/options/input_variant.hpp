@@ -1,0 +1,50 @@
+// The options of one variant of an enum that derives `FromMeta`: the name it
+// is matched under, its fields, and the `skip` and `word` keywords.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ast/data.hpp"
+#include "base/expected.hpp"
+#include "error/error.hpp"
+#include "meta/spanned_value.hpp"
+#include "options/input_field.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+struct Core;
+
+struct InputVariant {
+  syntax::Ident ident;
+  /// Present after `with_inherited`: the keyword's text, else the identifier
+  /// under the container's `rename_all`.
+  std::optional<std::string> rename;
+  /// The variant's fields, with the variant's style.
+  ast::Fields<InputField> data;
+  std::optional<bool> skip;
+  /// Only on a unit variant; the span is that of the value.
+  std::optional<meta::SpannedValue<bool>> word;
+  /// Present after `with_inherited`: the container's value, else false.
+  std::optional<bool> allow_unknown_fields;
+
+  InputVariant(syntax::Ident ident, ast::Fields<InputField> data) : ident(std::move(ident)), data(std::move(data)) {}
+
+  /// Builds the record of `variant` and reads its helper attributes (an
+  /// error there ends it before the fields), then its fields in order (the
+  /// first field that fails ends it), then inherits from the parent. The
+  /// fields inherit from the container, not from the variant.
+  static Result<InputVariant> from_variant(const syntax::Variant& variant, const Core* parent);
+
+  /// Fills `rename` (container's rule, variant form) and
+  /// `allow_unknown_fields` when absent.
+  InputVariant with_inherited(const Core& parent) &&;
+
+  /// Reads one variant keyword: rename, skip, word.
+  Result<Unit> parse_nested(const syntax::Meta& item);
+
+  bool is_skipped() const { return skip.value_or(false); }
+};
+
+}  // namespace feldane::options

@@ -1,0 +1,112 @@
+// The shared reading machinery of every options record: which attributes are
+// read (`#[feldane(...)]` only), in which order the attributes, their nested
+// items, the fields and the variants are visited, and how errors are
+// collected so that one run reports every problem of a stage.
+//
+// A record that reads helper attributes has
+//   Result<Unit> parse_nested(const syntax::Meta& item);
+// one that reads a body also has
+//   Result<Unit> parse_field(const syntax::Field& field);
+//   void validate_body(Accumulator& errors) const;
+// and, if it takes variants,
+//   Result<Unit> parse_variant(const syntax::Variant& variant);
+// (without one, each variant is "Unexpected meta-item format `enum
+// variant`" at the variant).
+#pragma once
+
+#include <concepts>
+#include <span>
+#include <utility>
+
+#include "base/expected.hpp"
+#include "base/stop.hpp"
+#include "error/accumulator.hpp"
+#include "error/error.hpp"
+#include "meta/nested_meta.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+template <class T>
+concept ParseAttribute = requires(T& t, const syntax::Meta& m) {
+  { t.parse_nested(m) } -> std::same_as<Result<Unit>>;
+};
+
+template <class T>
+concept ParseData = requires(T& t, const T& ct, const syntax::Field& f, Accumulator& acc) {
+  { t.parse_field(f) } -> std::same_as<Result<Unit>>;
+  {ct.validate_body(acc)};
+};
+
+/// The path of the helper attribute, compared structurally: exactly the one
+/// identifier `feldane`, no leading `::`, no arguments.
+bool is_helper_attribute(const syntax::Attribute& attr);
+
+/// The stop of a helper attribute that is not a list (`#[feldane]`,
+/// `#[feldane = ..]`): "Wasn't able to parse: `...`".
+[[noreturn]] void stop_unparsable(const syntax::Meta& item);
+/// The same stop for a literal standing alone in the list.
+[[noreturn]] void stop_unparsable(const meta::NestedMeta& item);
+
+/// What a record without variants says about each variant.
+Error unsupported_variant(const syntax::Variant& variant);
+
+/// Reads one helper attribute into `target`: every nested meta item is
+/// handed to `target.parse_nested`, and all their errors come back together.
+/// Tokens that do not split into nested items fail alone, before any item is
+/// read.
+template <ParseAttribute T>
+Result<Unit> parse_attr(const syntax::Attribute& attr, T& target) {
+  const syntax::Meta& m = attr.meta;
+  if (m.kind != syntax::Meta::Kind::List) stop_unparsable(m);
+  auto items = meta::parse_meta_list(m.list_tokens, m.close_span);
+  if (!items.ok()) return Error::from_parse(items.error());
+  Accumulator errors;
+  for (const meta::NestedMeta& item : items.value()) {
+    const syntax::Meta* nested = item.as_meta();
+    if (nested == nullptr) stop_unparsable(item);  // a stop outranks what was collected
+    errors.handle(target.parse_nested(*nested));
+  }
+  return std::move(errors).finish();
+}
+
+/// Reads every helper attribute among `attrs`, in order, into `target`;
+/// other attributes are skipped. Returns the filled record, or an Error of
+/// every problem in all the attributes.
+template <ParseAttribute T>
+Result<T> parse_attributes(T target, std::span<const syntax::Attribute> attrs) {
+  Accumulator errors;
+  for (const syntax::Attribute& attr : attrs) {
+    if (!is_helper_attribute(attr)) continue;
+    errors.handle(parse_attr(attr, target));
+  }
+  return std::move(errors).finish_with(std::move(target));
+}
+
+/// Reads the fields (struct) or variants (enum) of `body` into `target` in
+/// source order, then runs `validate_body`, even when some failed. Returns
+/// the filled record, or an Error of every problem of the body.
+template <ParseData T>
+Result<T> parse_body(T target, const syntax::Data& body) {
+  Accumulator errors;
+  switch (body.kind) {
+    case syntax::Data::Kind::Struct:
+      for (const syntax::Field& field : body.fields.fields) errors.handle(target.parse_field(field));
+      break;
+    case syntax::Data::Kind::Enum:
+      for (const syntax::Variant& variant : body.variants) {
+        if constexpr (requires { target.parse_variant(variant); }) {
+          errors.handle(target.parse_variant(variant));
+        } else {
+          errors.push(unsupported_variant(variant));
+        }
+      }
+      break;
+    case syntax::Data::Kind::Union:
+      stop("internal error: entered unreachable code");
+  }
+  std::as_const(target).validate_body(errors);
+  return std::move(errors).finish_with(std::move(target));
+}
+
+}  // namespace feldane::options
