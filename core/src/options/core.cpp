@@ -1,0 +1,101 @@
+#include "options/core.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "base/stop.hpp"
+#include "meta/case_rule.hpp"
+#include "meta/from_meta_std.hpp"
+
+namespace feldane::options {
+
+Result<Core> Core::start(const syntax::DeriveInput& input) {
+  auto data = ast::Data<InputVariant, InputField>::try_empty_from(input.data);
+  if (!data.ok()) return std::move(data).error();
+  Core core(input.ident, input.generics, std::move(data).value());
+  core.rename_all = input.data.kind == syntax::Data::Kind::Enum ? util::CaseRule::SnakeCase : util::CaseRule::None;
+  return core;
+}
+
+Result<Unit> Core::parse_nested(const syntax::Meta& item) {
+  const syntax::Ident* keyword = item.path.get_ident();
+  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  auto duplicate = [&](std::string_view field) { return Error::duplicate_field(field).with_span(item.node_span()); };
+
+  if (name == "default") {
+    if (default_) return duplicate("default");
+    Result<std::optional<DefaultExpression>> value = meta::from_meta<std::optional<DefaultExpression>>(item);
+    if (!value.ok()) return std::move(value).error();
+    default_ = std::move(value).value();
+    return Unit{};
+  }
+  if (name == "rename_all") {
+    // Written twice, the later one wins.
+    Result<util::CaseRule> value = meta::from_meta<util::CaseRule>(item);
+    if (!value.ok()) return std::move(value).error();
+    rename_all = value.value();
+    return Unit{};
+  }
+  if (name == "map" || name == "and_then") {
+    // A second transform's value is never read.
+    if (post_transform) {
+      if (post_transform->transformer.text == name) return duplicate(name);
+      return Error::custom("Options `" + std::string(name) + "` and `" + post_transform->transformer.text +
+                           "` are mutually exclusive")
+          .with_span(item.node_span());
+    }
+    Result<syntax::Path> function = meta::from_meta<syntax::Path>(item);
+    if (!function.ok()) return std::move(function).error();
+    post_transform.emplace(*keyword, std::move(function).value());
+    return Unit{};
+  }
+  if (name == "bound") {
+    // Written twice, the later one wins.
+    auto value = meta::from_meta<std::optional<std::vector<syntax::WherePredicate>>>(item);
+    if (!value.ok()) return std::move(value).error();
+    bound = std::move(value).value();
+    return Unit{};
+  }
+  if (name == "allow_unknown_fields") {
+    if (allow_unknown_fields) return duplicate("allow_unknown_fields");
+    Result<std::optional<bool>> value = meta::from_meta<std::optional<bool>>(item);
+    if (!value.ok()) return std::move(value).error();
+    allow_unknown_fields = std::move(value).value();
+    return Unit{};
+  }
+  return Error::unknown_field_path(item.path).with_span(item.node_span());
+}
+
+Result<Unit> Core::parse_field(const syntax::Field& field) {
+  Result<InputField> record = InputField::from_field(field, this);
+  if (!record.ok()) return std::move(record).error();
+  ast::Fields<InputField>* fields = data.as_struct();
+  if (fields == nullptr) stop("Core::parse_field should never be called for an enum");
+  if (fields->is_unit()) stop("Core::parse_field should not be called on unit");
+  fields->fields.push_back(std::move(record).value());
+  return Unit{};
+}
+
+Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
+  Result<InputVariant> record = InputVariant::from_variant(variant, this);
+  if (!record.ok()) return std::move(record).error();
+  std::vector<InputVariant>* variants = data.as_enum();
+  if (variants == nullptr) stop("Core::parse_variant should never be called for a struct");
+  variants->push_back(std::move(record).value());
+  return Unit{};
+}
+
+void Core::validate_body(Accumulator& errors) const {
+  const ast::Fields<InputField>* fields = data.as_struct();
+  if (fields == nullptr) return;
+  std::vector<const meta::Flag*> flattened;
+  for (const InputField& f : *fields) {
+    if (f.flatten.is_present()) flattened.push_back(&f.flatten);
+  }
+  if (flattened.size() < 2) return;
+  for (const meta::Flag* flag : flattened) {
+    errors.push(Error::custom("`#[feldane(flatten)]` can only be applied to one field").with_span(flag->span()));
+  }
+}
+
+}  // namespace feldane::options

@@ -1,0 +1,81 @@
+#include "options/from_meta.hpp"
+
+#include <string_view>
+#include <vector>
+
+#include "base/stop.hpp"
+#include "options/parse_attribute.hpp"
+#include "syntax/builder.hpp"
+#include "syntax/parse.hpp"
+
+namespace feldane::options {
+
+Result<FromMetaOptions> FromMetaOptions::new_(const syntax::DeriveInput& input) {
+  Result<Core> base = Core::start(input);
+  if (!base.ok()) return std::move(base).error();
+  Result<FromMetaOptions> read =
+      parse_attributes(FromMetaOptions{std::move(base).value(), std::nullopt, std::nullopt}, input.attrs);
+  if (!read.ok()) return read;
+  return parse_body(std::move(read).value(), input.data);
+}
+
+Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
+  const syntax::Ident* keyword = item.path.get_ident();
+  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  std::optional<meta::Callable>* slot = name == "from_word" ? &from_word_ : name == "from_none" ? &from_none : nullptr;
+  if (slot == nullptr) return base.parse_nested(item);
+  // Unlike the other keywords, a duplicate points at the keyword alone.
+  if (*slot) return Error::duplicate_field_path(item.path).with_span(item.path.node_span());
+  Result<meta::Callable> value = meta::from_meta<meta::Callable>(item);
+  if (!value.ok()) return std::move(value).error();
+  slot->emplace(std::move(value).value());
+  return Unit{};
+}
+
+void FromMetaOptions::validate_body(Accumulator& errors) const {
+  base.validate_body(errors);
+  if (const auto* fields = base.data.as_struct()) {
+    if (!from_word_) return;
+    if (fields->is_unit()) {
+      errors.push(
+          Error::custom("`from_word` cannot be used on unit structs because it conflicts with the generated impl")
+              .with_span(from_word_->node_span()));
+    } else if (fields->is_newtype()) {
+      errors.push(Error::custom("`from_word` cannot be used on newtype structs because the implementation is "
+                                "entirely delegated to the inner type")
+                      .with_span(from_word_->node_span()));
+    }
+    return;
+  }
+  std::vector<const meta::SpannedValue<bool>*> words;
+  for (const InputVariant& v : *base.data.as_enum()) {
+    if (v.word) words.push_back(&*v.word);  // `word = false` counts too
+  }
+  if (!words.empty() && from_word_) {
+    errors.push(Error::custom("`from_word` cannot be used with an enum that also uses `word`")
+                    .with_span(from_word_->node_span()));
+  }
+  if (words.size() > 1) {
+    for (const auto* w : words) {
+      errors.push(Error::custom("`#[feldane(word)]` can only be applied to one variant").with_span(w->span()));
+    }
+  }
+}
+
+std::optional<meta::MaybeOwned<meta::Callable>> FromMetaOptions::from_word() const {
+  if (from_word_) return meta::MaybeOwned<meta::Callable>::borrowed(*from_word_);
+  const std::vector<InputVariant>* variants = base.data.as_enum();
+  if (variants == nullptr) return std::nullopt;
+  for (const InputVariant& v : *variants) {
+    if (!v.word || !v.word->value()) continue;
+    syntax::TokenBuilder b(syntax::kCallSite);
+    b.text("|| ::feldane::export::Ok(Self::").ident(v.ident.text, v.ident.span).text(")");
+    syntax::TokenStream tokens = std::move(b).finish();
+    auto closure = syntax::parse_all(tokens.view(), syntax::parse_expr);
+    if (!closure.ok()) stop("the word handler closure does not parse: " + closure.error().message());
+    return meta::MaybeOwned<meta::Callable>::owned(meta::Callable(std::move(closure).value()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace feldane::options

@@ -1,0 +1,112 @@
+#include "options/input_field.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "error/accumulator.hpp"
+#include "meta/from_meta_std.hpp"
+#include "options/core.hpp"
+#include "options/parse_attribute.hpp"
+#include "util/case_rule.hpp"
+
+namespace feldane::options {
+namespace {
+
+Error flatten_conflict(std::string_view other, const syntax::Meta& item) {
+  return Error::custom("`flatten` and `" + std::string(other) + "` cannot be used together")
+      .with_span(item.node_span());
+}
+
+}  // namespace
+
+Result<InputField> InputField::from_field(const syntax::Field& field, const Core* parent) {
+  syntax::Ident ident = field.ident ? *field.ident : syntax::Ident{"__unnamed", syntax::kCallSite};
+  Result<InputField> read = parse_attributes(InputField(std::move(ident), field.ty), field.attrs);
+  if (!read.ok() || parent == nullptr) return read;
+  return std::move(read).value().with_inherited(*parent);
+}
+
+InputField InputField::with_inherited(const Core& parent) && {
+  if (!rename) rename = util::apply_to_field(parent.rename_all, ident.text);
+  if (!default_) {
+    if (parent.default_) {
+      default_ = DefaultExpression::Inherit();
+    } else if (is_skipped()) {
+      default_ = DefaultExpression::Trait(skip->span());
+    }
+  }
+  return std::move(*this);
+}
+
+Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
+  const syntax::Ident* keyword = item.path.get_ident();
+  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
+
+  if (name == "rename") {
+    if (rename) return duplicate();
+    Result<std::string> value = meta::from_meta<std::string>(item);
+    if (!value.ok()) return std::move(value).error();
+    rename = std::move(value).value();
+    if (flatten.is_present()) return flatten_conflict("rename", item);
+    return Unit{};
+  }
+  if (name == "default") {
+    if (default_) return duplicate();
+    Result<std::optional<DefaultExpression>> value = meta::from_meta<std::optional<DefaultExpression>>(item);
+    if (!value.ok()) return std::move(value).error();
+    default_ = std::move(value).value();
+    return Unit{};
+  }
+  if (name == "with") {
+    if (with) return duplicate();
+    Result<meta::Callable> value = meta::from_meta<meta::Callable>(item);
+    if (!value.ok()) return std::move(value).error();
+    with = std::move(value).value();
+    if (flatten.is_present()) return flatten_conflict("with", item);
+    return Unit{};
+  }
+  if (name == "skip") {
+    if (skip) return duplicate();
+    auto value = meta::from_meta<std::optional<meta::SpannedValue<bool>>>(item);
+    if (!value.ok()) return std::move(value).error();
+    skip = std::move(value).value();
+    if (is_skipped() && flatten.is_present()) return flatten_conflict("skip", item);
+    return Unit{};
+  }
+  if (name == "map" || name == "and_then") {
+    if (post_transform) {
+      if (post_transform->transformer.text == name) return duplicate();
+      return Error::custom("Options `" + std::string(name) + "` and `" + post_transform->transformer.text +
+                           "` are mutually exclusive")
+          .with_span(item.node_span());
+    }
+    Result<syntax::Path> function = meta::from_meta<syntax::Path>(item);
+    if (!function.ok()) return std::move(function).error();
+    post_transform.emplace(*keyword, std::move(function).value());
+    return Unit{};
+  }
+  if (name == "multiple") {
+    if (multiple) return duplicate();
+    Result<std::optional<bool>> value = meta::from_meta<std::optional<bool>>(item);
+    if (!value.ok()) return std::move(value).error();
+    multiple = std::move(value).value();
+    if (is_multiple() && flatten.is_present()) return flatten_conflict("multiple", item);
+    return Unit{};
+  }
+  if (name == "flatten") {
+    if (flatten.is_present()) return duplicate();
+    Result<meta::Flag> value = meta::from_meta<meta::Flag>(item);
+    if (!value.ok()) return std::move(value).error();
+    flatten = std::move(value).value();
+    Accumulator conflicts;
+    if (is_multiple()) conflicts.push(flatten_conflict("multiple", item));
+    if (rename) conflicts.push(flatten_conflict("rename", item));
+    if (with) conflicts.push(flatten_conflict("with", item));
+    if (is_skipped()) conflicts.push(flatten_conflict("skip", item));
+    return std::move(conflicts).finish();
+  }
+  return Error::unknown_field_path(item.path).with_span(item.node_span());
+}
+
+}  // namespace feldane::options

@@ -1,0 +1,65 @@
+#include "options/input_variant.hpp"
+
+#include <string_view>
+
+#include "meta/from_meta_std.hpp"
+#include "options/core.hpp"
+#include "options/parse_attribute.hpp"
+#include "util/case_rule.hpp"
+
+namespace feldane::options {
+
+Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, const Core* parent) {
+  Result<InputVariant> read =
+      parse_attributes(InputVariant(variant.ident, ast::Fields<InputField>::empty_from(variant.fields)), variant.attrs);
+  if (!read.ok()) return read;
+  InputVariant record = std::move(read).value();
+  for (const syntax::Field& field : variant.fields.fields) {
+    Result<InputField> f = InputField::from_field(field, parent);
+    if (!f.ok()) return std::move(f).error();
+    record.data.fields.push_back(std::move(f).value());
+  }
+  if (parent == nullptr) return record;
+  return std::move(record).with_inherited(*parent);
+}
+
+InputVariant InputVariant::with_inherited(const Core& parent) && {
+  if (!rename) rename = util::apply_to_variant(parent.rename_all, ident.text);
+  if (!allow_unknown_fields) allow_unknown_fields = parent.allow_unknown_fields.value_or(false);
+  return std::move(*this);
+}
+
+Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) {
+  const syntax::Ident* keyword = item.path.get_ident();
+  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
+
+  if (name == "rename") {
+    if (rename) return duplicate();
+    Result<std::string> value = meta::from_meta<std::string>(item);
+    if (!value.ok()) return std::move(value).error();
+    rename = std::move(value).value();
+    return Unit{};
+  }
+  if (name == "skip") {
+    if (skip) return duplicate();
+    Result<std::optional<bool>> value = meta::from_meta<std::optional<bool>>(item);
+    if (!value.ok()) return std::move(value).error();
+    skip = std::move(value).value();
+    return Unit{};
+  }
+  if (name == "word") {
+    if (word) return duplicate();
+    if (!data.is_unit()) {
+      return Error::custom("Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant")
+          .with_span(item.node_span());
+    }
+    auto value = meta::from_meta<std::optional<meta::SpannedValue<bool>>>(item);
+    if (!value.ok()) return std::move(value).error();
+    word = std::move(value).value();
+    return Unit{};
+  }
+  return Error::unknown_field_path(item.path).with_span(item.node_span());
+}
+
+}  // namespace feldane::options
