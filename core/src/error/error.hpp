@@ -61,11 +61,11 @@ class ErrorKind {
 
   // Each kind's payload; only the members of `tag` are meaningful.
   Tag tag = Tag::Custom;
-  std::string text;                      // Custom, Duplicate/MissingField, UnsupportedShape (observed), formats, types, values
-  std::optional<std::string> expected;   // UnsupportedShape
+  std::string text;  // Custom, Duplicate/MissingField, UnsupportedShape (observed), formats, types, values
+  std::optional<std::string> expected;             // UnsupportedShape
   std::optional<ErrorUnknownField> unknown_field;  // UnknownField
-  std::size_t count = 0;                 // TooFew/TooManyItems
-  std::vector<Error> errors;             // Multiple
+  std::size_t count = 0;                           // TooFew/TooManyItems
+  std::vector<Error> errors;                       // Multiple
 
   /// The kind's display text (Multiple: see Error::display).
   std::string display() const;
@@ -86,10 +86,12 @@ class Error {
   static Error unsupported_shape(std::string_view observed);
   static Error unsupported_shape_with_expected(std::string_view observed, std::string_view expected);
   static Error unexpected_type(std::string_view type);
-  static Error unexpected_lit_type(const syntax::Lit& lit);    // span: the literal
+  static Error unexpected_lit_type(const syntax::Lit& lit);     // span: the literal
   static Error unexpected_expr_type(const syntax::Expr& expr);  // span: the expression
   static Error unknown_value(std::string_view value);
-  static Error unknown_lit_str_value(const syntax::Lit& lit);  // span: the literal
+  /// `unknown_value` of a string literal's decoded value, at the literal.
+  /// A literal that does not decode as a string gives its source text.
+  static Error unknown_lit_str_value(const syntax::Lit& lit);
   static Error too_few_items(std::size_t min);
   static Error too_many_items(std::size_t max);
   /// One error comes back unchanged; two or more become one Multiple.
@@ -98,6 +100,9 @@ class Error {
   /// A parser error: its (first) message and span. Use `from_parse_errors`
   /// to keep every message.
   static Error from_parse(const syntax::ParseError& e);
+  /// Every message of a parser error, each a custom error at its span, in
+  /// order (one message gives one error, several a Multiple).
+  static Error from_parse_errors(const syntax::ParseError& e);
 
   const ErrorKind& kind() const { return kind_; }
   const std::vector<std::string>& locations() const { return locations_; }
@@ -132,9 +137,17 @@ class Error {
   /// One compile error per single error: at its explicit span with the
   /// kind's text alone, or at the call site with the full display.
   syntax::TokenStream write_errors() &&;
+  /// The messages `write_errors` writes, in order, each with its span.
+  /// Stops with "feldane::Error can never be empty" should an error hold no
+  /// single error.
+  syntax::ParseError into_parse_error() &&;
 
   /// Add the names of a flattened field's siblings as did-you-mean
-  /// candidates to every unknown-field error inside.
+  /// candidates to every unknown-field error inside (Multiple members
+  /// included). The best sibling is chosen by `did_you_mean` and replaces an
+  /// existing suggestion only when it is strictly more similar, so a name
+  /// suggested by the inner reader wins ties. Locations, spans and every
+  /// other error are left as they are.
   Error add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& alternates) &&;
 
  private:
@@ -147,6 +160,9 @@ class Error {
 /// A value or an Error.
 template <class T>
 using Result = Expected<T, Error>;
+
+/// The word naming a literal's kind in "Unexpected type `...`" messages.
+std::string_view lit_kind_word(syntax::LitKind kind);
 
 /// `path_to_string`: the segments' identifiers joined with "::"; a leading
 /// "::" and generic arguments are not written.
