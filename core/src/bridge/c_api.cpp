@@ -1,0 +1,67 @@
+// The C entry points: decode the wire input, run the engine, encode the
+// result, and turn every exception into a status and a message.
+#include "bridge/c_api.h"
+
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "bridge/guard.hpp"
+#include "bridge/wire.hpp"
+#include "derive/derive.hpp"
+
+namespace {
+
+using feldane::bridge::guarded;
+using feldane::bridge::reply;
+using feldane::bridge::reply_text;
+using feldane::bridge::WireTokens;
+
+/// Decodes the input, or writes the reason it is malformed.
+bool decode_input(const std::uint8_t* input, std::size_t input_len, FeldaneBuffer* out, WireTokens& decoded,
+                  int32_t& status) {
+  if (input == nullptr && input_len != 0) {
+    status = reply_text(out, FELDANE_BAD_INPUT, "malformed token stream: null input buffer");
+    return false;
+  }
+  auto result = feldane::bridge::decode_wire(std::span(input, input_len));
+  if (!result) {
+    status = reply_text(out, FELDANE_BAD_INPUT, "malformed token stream: " + result.error());
+    return false;
+  }
+  decoded = std::move(result.value());
+  return true;
+}
+
+int32_t reply_tokens(FeldaneBuffer* out, feldane::syntax::TokenView tokens, std::uint32_t span_count) {
+  auto bytes = feldane::bridge::encode_wire(tokens, span_count);
+  if (!bytes)
+    return reply_text(out, FELDANE_INTERNAL, "the engine produced a malformed token stream: " + bytes.error());
+  return reply(out, FELDANE_OK, bytes.value());
+}
+
+}  // namespace
+
+extern "C" int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t input_len, FeldaneBuffer* out) {
+  return guarded(out, [&]() -> int32_t {
+    auto derive = feldane::derive::derive_kind_from_number(kind);
+    if (!derive) return reply_text(out, FELDANE_BAD_INPUT, "unknown derive number " + std::to_string(kind));
+    WireTokens decoded;
+    int32_t status = FELDANE_OK;
+    if (!decode_input(input, input_len, out, decoded, status)) return status;
+    feldane::syntax::TokenStream expansion = feldane::derive::expand(*derive, decoded.tokens);
+    return reply_tokens(out, expansion, decoded.span_count);
+  });
+}
+
+extern "C" int32_t feldane_roundtrip(const uint8_t* input, size_t input_len, FeldaneBuffer* out) {
+  return guarded(out, [&]() -> int32_t {
+    WireTokens decoded;
+    int32_t status = FELDANE_OK;
+    if (!decode_input(input, input_len, out, decoded, status)) return status;
+    return reply_tokens(out, decoded.tokens, decoded.span_count);
+  });
+}
+
+extern "C" void feldane_free(FeldaneBuffer buffer) { std::free(buffer.data); }

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "derive/derive.hpp"
+#include "syntax/lexer.hpp"
+#include "syntax/printer.hpp"
+
+namespace feldane::derive {
+namespace {
+
+using syntax::TokenStream;
+
+/// Lexes one line of text giving each token the handle "its column + 1".
+TokenStream lex_by_column(std::string_view text) {
+  auto lexed = syntax::lex(text, [](syntax::SourcePosition start, syntax::SourcePosition) { return start.column + 1; });
+  EXPECT_TRUE(lexed) << text;
+  return lexed ? lexed.value() : TokenStream{};
+}
+
+std::string error_at_call_site(std::string_view message) {
+  return ":: core :: compile_error ! { \"" + std::string(message) + "\" }";
+}
+
+bool all_at_call_site(const TokenStream& s) {
+  for (const auto& t : s.tokens) {
+    if (t.span != syntax::kCallSite) return false;
+  }
+  return true;
+}
+
+TEST(DeriveKinds, NamesAndNumbersMatchTheMacroTable) {
+  const std::vector<std::string_view> names = {"FromMeta",  "FromMetaItem",  "FromAttributes", "FromDeriveInput",
+                                               "FromField", "FromTypeParam", "FromVariant"};
+  for (std::uint32_t n = 1; n <= names.size(); ++n) {
+    auto kind = derive_kind_from_number(n);
+    ASSERT_TRUE(kind) << n;
+    EXPECT_EQ(derive_name(*kind), names[n - 1]);
+    EXPECT_EQ(derive_kind_from_name(names[n - 1]), kind);
+  }
+  EXPECT_FALSE(derive_kind_from_number(0));
+  EXPECT_FALSE(derive_kind_from_number(8));
+  EXPECT_FALSE(derive_kind_from_name("frommeta"));
+  EXPECT_FALSE(derive_kind_from_name("feldane::FromMeta"));
+}
+
+TEST(Expand, FromMetaItemAnswersWithItsOneErrorWhateverTheItem) {
+  for (std::string_view item : {"struct S;", "struct X(;", "fn main() {}", ""}) {
+    TokenStream out = expand(DeriveKind::FromMetaItem, lex_by_column(item));
+    EXPECT_EQ(syntax::canonical_tokens(out),
+              error_at_call_site("feldane::FromMetaItem has been replaced by feldane::FromMeta"))
+        << item;
+    EXPECT_TRUE(all_at_call_site(out)) << item;
+  }
+}
+
+// Derives whose drivers this version does not have yet answer plainly.
+TEST(Expand, DerivesNotBuiltYetSayTheyAreNotAvailable) {
+  for (DeriveKind kind : {DeriveKind::FromAttributes, DeriveKind::FromDeriveInput, DeriveKind::FromField,
+                          DeriveKind::FromTypeParam, DeriveKind::FromVariant}) {
+    TokenStream out = expand(kind, lex_by_column("#[feldane(x)] pub struct S<T> { a: T }"));
+    std::string message =
+        "feldane::" + std::string(derive_name(kind)) + " is not available yet in this version of feldane";
+    EXPECT_EQ(syntax::canonical_tokens(out), error_at_call_site(message));
+    EXPECT_TRUE(all_at_call_site(out));
+  }
+}
+
+TEST(Expand, AnItemThatDoesNotParseGetsOnlyTheParsersErrorAtTheOffendingToken) {
+  struct Case {
+    std::string_view item;
+    syntax::SpanHandle span;  // column of the offending token + 1, or the call site at the end
+  };
+  const Case cases[] = {
+      {"struct S { a: u8 } extra", 20},
+      {"enum 3 {}", 6},
+      {"struct S<T", syntax::kCallSite},
+  };
+  for (const Case& c : cases) {
+    for (DeriveKind kind : {DeriveKind::FromMeta, DeriveKind::FromField, DeriveKind::FromVariant}) {
+      TokenStream out = expand(kind, lex_by_column(c.item));
+      std::string printed = syntax::canonical_tokens(out);
+      EXPECT_EQ(printed.find(":: core :: compile_error !"), 0u) << c.item << ": " << printed;
+      EXPECT_EQ(printed.find("not available"), std::string::npos) << c.item << ": " << printed;
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out.tokens.front().span, c.span) << c.item << ": " << printed;
+      EXPECT_EQ(out.tokens.back().span, c.span) << c.item << ": " << printed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace feldane::derive

@@ -1,0 +1,1 @@
+// The parser comparison tests against syn live here.

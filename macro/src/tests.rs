@@ -1,0 +1,1 @@
+//! Tests of the bridge, through the real engine.

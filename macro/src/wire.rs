@@ -1,0 +1,365 @@
+//! The wire format that carries token streams between this crate and the
+//! engine, in both directions.
+//!
+//! One contiguous byte buffer; every integer is an unsigned 32-bit value in
+//! little-endian byte order.
+//!
+//! ```text
+//! header, 20 bytes
+//!    0  magic        0x57444C46 (the bytes "FLDW")
+//!    4  version      1
+//!    8  span_count   how many span handles the sender knows: every handle in
+//!                    the stream is below it; at least 1 (handle 0 is the
+//!                    call site)
+//!   12  token_count  number of token records
+//!   16  text_len     number of text bytes after the records
+//! token_count records, 20 bytes each
+//!    0  kind         u8: 0 Ident, 1 Punct, 2 Literal, 3 Open, 4 Close
+//!    1  delimiter    u8: 0 Parenthesis, 1 Brace, 2 Bracket, 3 None
+//!                    (Open and Close; 0 otherwise)
+//!    2  spacing      u8: 0 Alone, 1 Joint (Punct; 0 otherwise)
+//!    3  punct        u8: the ASCII punctuation character (Punct; 0 otherwise)
+//!    4  span         span handle. Open: the whole group; Close: the closing
+//!                    delimiter; others: the token itself
+//!    8  extent       Open: index of the matching Close minus its own index;
+//!                    Close: its own index minus that of the matching Open;
+//!                    0 otherwise
+//!   12  text_offset  Ident and Literal: where the token's text starts in the
+//!                    text area; 0 otherwise
+//!   16  text_length  Ident and Literal: length of the text, at least 1;
+//!                    0 otherwise
+//! text_len bytes of UTF-8 text
+//! ```
+//!
+//! The buffer is exactly as long as the header says. Ident text is the
+//! identifier as written (`r#` included for a raw one); Literal text is the
+//! literal's source text. A lifetime is a joint `'` followed by an Ident.
+//!
+//! The spans themselves never cross: the sender of an item keeps them in a
+//! table whose index is the handle, and rebuilds the answer's tokens with the
+//! spans its handles name.
+
+use proc_macro2::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+
+const MAGIC: u32 = 0x5744_4C46;
+const VERSION: u32 = 1;
+const HEADER_SIZE: usize = 20;
+const RECORD_SIZE: usize = 20;
+
+const KIND_IDENT: u8 = 0;
+const KIND_PUNCT: u8 = 1;
+const KIND_LITERAL: u8 = 2;
+const KIND_OPEN: u8 = 3;
+const KIND_CLOSE: u8 = 4;
+
+/// A token stream in wire form, and the spans its handles stand for.
+pub(crate) struct Flat {
+    /// The encoded buffer.
+    pub(crate) bytes: Vec<u8>,
+    /// The span of each handle; index 0 is the call site.
+    pub(crate) spans: Vec<Span>,
+}
+
+struct Record {
+    kind: u8,
+    delimiter: u8,
+    spacing: u8,
+    punct: u8,
+    span: u32,
+    extent: u32,
+    text_offset: u32,
+    text_length: u32,
+}
+
+struct Encoder {
+    records: Vec<Record>,
+    text: String,
+    spans: Vec<Span>,
+}
+
+fn to_u32(n: usize, what: &str) -> u32 {
+    u32::try_from(n).unwrap_or_else(|_| panic!("feldane: the item has too many {what} to expand"))
+}
+
+fn delimiter_code(d: Delimiter) -> u8 {
+    match d {
+        Delimiter::Parenthesis => 0,
+        Delimiter::Brace => 1,
+        Delimiter::Bracket => 2,
+        Delimiter::None => 3,
+    }
+}
+
+impl Encoder {
+    fn handle(&mut self, span: Span) -> u32 {
+        self.spans.push(span);
+        to_u32(self.spans.len() - 1, "tokens")
+    }
+
+    fn push_text(&mut self, kind: u8, text: &str, span: Span) {
+        let offset = to_u32(self.text.len(), "text bytes");
+        self.text.push_str(text);
+        let span = self.handle(span);
+        self.records.push(Record {
+            kind,
+            delimiter: 0,
+            spacing: 0,
+            punct: 0,
+            span,
+            extent: 0,
+            text_offset: offset,
+            text_length: to_u32(text.len(), "text bytes"),
+        });
+    }
+
+    fn stream(&mut self, stream: TokenStream) {
+        for tree in stream {
+            match tree {
+                TokenTree::Ident(ident) => {
+                    self.push_text(KIND_IDENT, &ident.to_string(), ident.span())
+                }
+                TokenTree::Literal(lit) => {
+                    self.push_text(KIND_LITERAL, &lit.to_string(), lit.span())
+                }
+                TokenTree::Punct(punct) => {
+                    let span = self.handle(punct.span());
+                    let punct_byte = u8::try_from(punct.as_char())
+                        .expect("the compiler's punctuation characters are ASCII");
+                    self.records.push(Record {
+                        kind: KIND_PUNCT,
+                        delimiter: 0,
+                        spacing: u8::from(punct.spacing() == Spacing::Joint),
+                        punct: punct_byte,
+                        span,
+                        extent: 0,
+                        text_offset: 0,
+                        text_length: 0,
+                    });
+                }
+                TokenTree::Group(group) => {
+                    let delimiter = delimiter_code(group.delimiter());
+                    let open = self.records.len();
+                    let span = self.handle(group.span());
+                    self.records.push(Record {
+                        kind: KIND_OPEN,
+                        delimiter,
+                        spacing: 0,
+                        punct: 0,
+                        span,
+                        extent: 0,
+                        text_offset: 0,
+                        text_length: 0,
+                    });
+                    self.stream(group.stream());
+                    let extent = to_u32(self.records.len() - open, "tokens");
+                    self.records[open].extent = extent;
+                    let span = self.handle(group.span_close());
+                    self.records.push(Record {
+                        kind: KIND_CLOSE,
+                        delimiter,
+                        spacing: 0,
+                        punct: 0,
+                        span,
+                        extent,
+                        text_offset: 0,
+                        text_length: 0,
+                    });
+                }
+            }
+        }
+    }
+}
+
+/// Flattens `stream` into the wire format, giving every token (and both
+/// ends of every group) a handle of its own.
+pub(crate) fn encode(stream: TokenStream) -> Flat {
+    let mut encoder = Encoder {
+        records: Vec::new(),
+        text: String::new(),
+        spans: vec![Span::call_site()],
+    };
+    encoder.stream(stream);
+    let Encoder {
+        records,
+        text,
+        spans,
+    } = encoder;
+    let mut bytes = Vec::with_capacity(HEADER_SIZE + records.len() * RECORD_SIZE + text.len());
+    for word in [
+        MAGIC,
+        VERSION,
+        to_u32(spans.len(), "tokens"),
+        to_u32(records.len(), "tokens"),
+        to_u32(text.len(), "text bytes"),
+    ] {
+        bytes.extend_from_slice(&word.to_le_bytes());
+    }
+    for r in &records {
+        bytes.extend_from_slice(&[r.kind, r.delimiter, r.spacing, r.punct]);
+        for word in [r.span, r.extent, r.text_offset, r.text_length] {
+            bytes.extend_from_slice(&word.to_le_bytes());
+        }
+    }
+    bytes.extend_from_slice(text.as_bytes());
+    Flat { bytes, spans }
+}
+
+fn read_u32(bytes: &[u8], at: usize) -> u32 {
+    u32::from_le_bytes([bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]])
+}
+
+/// A group being rebuilt: its delimiter, its Open's index and span, and the
+/// trees read so far inside it.
+struct OpenGroup {
+    delimiter: u8,
+    index: usize,
+    span: Span,
+    trees: Vec<TokenTree>,
+}
+
+/// Rebuilds a token stream from the wire format, giving each token the span
+/// its handle names in `spans`. Checks the whole buffer; the error names the
+/// first fault found.
+pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
+    if bytes.len() < HEADER_SIZE {
+        return Err(format!(
+            "buffer of {} bytes is shorter than the header",
+            bytes.len()
+        ));
+    }
+    if read_u32(bytes, 0) != MAGIC {
+        return Err("buffer does not start with the wire magic".into());
+    }
+    let version = read_u32(bytes, 4);
+    if version != VERSION {
+        return Err(format!("unsupported wire version {version}"));
+    }
+    let span_count = read_u32(bytes, 8) as usize;
+    if span_count != spans.len() {
+        return Err(format!(
+            "span count {span_count} where {} spans were sent",
+            spans.len()
+        ));
+    }
+    let token_count = read_u32(bytes, 12) as usize;
+    let text_len = read_u32(bytes, 16) as usize;
+    let text_start = token_count
+        .checked_mul(RECORD_SIZE)
+        .and_then(|n| n.checked_add(HEADER_SIZE))
+        .ok_or("token count overflows")?;
+    if text_start.checked_add(text_len) != Some(bytes.len()) {
+        return Err(format!(
+            "buffer of {} bytes does not match its header",
+            bytes.len()
+        ));
+    }
+    let text = std::str::from_utf8(&bytes[text_start..])
+        .map_err(|e| format!("text is not valid UTF-8: {e}"))?;
+
+    let mut stack: Vec<OpenGroup> = Vec::new();
+    let mut top: Vec<TokenTree> = Vec::new();
+    for i in 0..token_count {
+        let at = HEADER_SIZE + i * RECORD_SIZE;
+        let (kind, delimiter, spacing, punct) =
+            (bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]);
+        let handle = read_u32(bytes, at + 4) as usize;
+        let extent = read_u32(bytes, at + 8) as usize;
+        let offset = read_u32(bytes, at + 12) as usize;
+        let length = read_u32(bytes, at + 16) as usize;
+        let fault = |what: &str| format!("token {i}: {what}");
+        let span = *spans
+            .get(handle)
+            .ok_or_else(|| fault(&format!("span handle {handle} is unknown")))?;
+        let token_text = || -> Result<&str, String> {
+            let end = offset
+                .checked_add(length)
+                .filter(|&end| end <= text.len() && length > 0);
+            end.and_then(|end| text.get(offset..end))
+                .ok_or_else(|| fault("text range is invalid"))
+        };
+        let tree: TokenTree = match kind {
+            KIND_IDENT => {
+                let t = token_text()?;
+                match t.strip_prefix("r#") {
+                    Some(raw) => Ident::new_raw(raw, span).into(),
+                    None => Ident::new(t, span).into(),
+                }
+            }
+            KIND_LITERAL => {
+                let t = token_text()?;
+                let mut lit: Literal = t
+                    .parse()
+                    .map_err(|_| fault(&format!("`{t}` is not a literal")))?;
+                lit.set_span(span);
+                lit.into()
+            }
+            KIND_PUNCT => {
+                let spacing = match spacing {
+                    0 => Spacing::Alone,
+                    1 => Spacing::Joint,
+                    _ => return Err(fault("unknown spacing")),
+                };
+                let c = char::from(punct);
+                if !"=<>!~+-*/%^&|@.,;:#$?'".contains(c) {
+                    return Err(fault("not a punctuation character"));
+                }
+                let mut p = Punct::new(c, spacing);
+                p.set_span(span);
+                p.into()
+            }
+            KIND_OPEN => {
+                if delimiter > 3 {
+                    return Err(fault("unknown delimiter"));
+                }
+                if extent == 0 || extent >= token_count - i {
+                    return Err(fault(
+                        "opening delimiter whose extent points outside the stream",
+                    ));
+                }
+                stack.push(OpenGroup {
+                    delimiter,
+                    index: i,
+                    span,
+                    trees: Vec::new(),
+                });
+                continue;
+            }
+            KIND_CLOSE => {
+                let open = stack
+                    .pop()
+                    .ok_or_else(|| fault("closing delimiter without an opening one"))?;
+                let open_extent =
+                    read_u32(bytes, HEADER_SIZE + open.index * RECORD_SIZE + 8) as usize;
+                if open.delimiter != delimiter
+                    || open.index + open_extent != i
+                    || extent != i - open.index
+                {
+                    return Err(fault(
+                        "closing delimiter that does not match its opening one",
+                    ));
+                }
+                let delimiter = match delimiter {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    _ => Delimiter::None,
+                };
+                let mut group = Group::new(delimiter, open.trees.into_iter().collect());
+                group.set_span(open.span);
+                group.into()
+            }
+            _ => return Err(fault(&format!("unknown kind {kind}"))),
+        };
+        match stack.last_mut() {
+            Some(open) => open.trees.push(tree),
+            None => top.push(tree),
+        }
+    }
+    if let Some(open) = stack.last() {
+        return Err(format!(
+            "token {}: opening delimiter that is never closed",
+            open.index
+        ));
+    }
+    Ok(top.into_iter().collect())
+}
