@@ -1,6 +1,7 @@
+#include "options/from_meta.hpp"
+
 #include "codegen/from_meta_impl.hpp"
 #include "derive/derive.hpp"
-#include "options/from_meta.hpp"
 
 namespace feldane::derive {
 

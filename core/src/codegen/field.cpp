@@ -1,0 +1,226 @@
+#include "codegen/field.hpp"
+
+#include <string>
+
+#include "base/stop.hpp"
+#include "codegen/postfix_transform.hpp"
+#include "syntax/builder.hpp"
+#include "syntax/lexer.hpp"
+#include "syntax/parse.hpp"
+
+namespace feldane::codegen {
+
+namespace {
+
+using syntax::TokenBuilder;
+using syntax::TokenStream;
+
+void local(TokenBuilder& b, const Field& f) { b.ident(f.ident->text, f.ident->span); }
+
+void name_literal(TokenBuilder& b, const Field& f) { b.str(f.attr_name); }
+
+/// Where a conversion error of this field is reported: the name, with the
+/// index of the occurrence for a `multiple` field.
+void location(TokenBuilder& b, const Field& f) {
+  if (f.multiple) {
+    b.text("&format!(").str("{}[{}]").text(", ");
+    name_literal(b, f);
+    b.text(", __len)");
+  } else {
+    name_literal(b, f);
+  }
+}
+
+/// Converts `__inner` with the field's reader. The fixed tokens sit at the
+/// reader expression, so a reader of the wrong type is reported there.
+void extractor(TokenBuilder& b, const Field& f) {
+  const syntax::SpanHandle at = f.with->node_span().lo;
+  b.at(at).text("::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(");
+  b.node(*f.with);
+  b.text(")(__inner)");
+  if (f.post_transform != nullptr) {
+    TokenStream t;
+    postfix_transform_to_tokens(*f.post_transform, t);
+    b.tokens(t);
+  }
+  b.text(".map_err(|e| e.with_span(&__inner).at(");
+  location(b, f);
+  b.text("))");
+  b.at(syntax::kCallSite);
+}
+
+}  // namespace
+
+syntax::Expr default_field_reader(syntax::SpanHandle span) {
+  auto tokens = syntax::lex_at("::feldane::FromMeta::from_meta", span);
+  if (tokens.ok()) {
+    auto expr = syntax::parse_all(tokens->view(), syntax::parse_expr);
+    if (expr.ok()) return std::move(expr).value();
+  }
+  stop("internal error: the default field reader does not parse");
+}
+
+std::optional<std::string_view> Field::as_name() const {
+  if (skip || flatten) return std::nullopt;
+  return std::string_view(attr_name);
+}
+
+Declaration Field::as_declaration() const { return Declaration{this}; }
+MatchArm Field::as_match() const { return MatchArm{this}; }
+CheckMissing Field::as_presence_check() const { return CheckMissing{this}; }
+Initializer Field::as_initializer() const { return Initializer{this}; }
+FlattenInitializer Field::as_flatten_initializer(std::vector<std::string_view> parent_field_names) const {
+  return FlattenInitializer{this, std::move(parent_field_names)};
+}
+
+usage::IdentifierRefSet uses_type_params(const Field& field, const usage::Options& options,
+                                         const usage::IdentifierSet& type_set) {
+  return usage::uses_type_params(*field.ty, options, type_set);
+}
+
+void Declaration::to_tokens(TokenStream& out) const {
+  const Field& f = *field;
+  TokenBuilder b;
+  b.text("let mut ");
+  local(b, f);
+  if (f.multiple) {
+    b.text(": ").node(*f.ty).text(" = ::feldane::export::Default::default();");
+  } else {
+    b.text(": (bool, ::feldane::export::Option<").node(*f.ty).text(">) = (false, None);");
+  }
+  if (f.flatten) b.text("let mut __flatten: Vec<::feldane::ast::NestedMeta> = vec![];");
+  out.append(std::move(b).finish());
+}
+
+void MatchArm::to_tokens(TokenStream& out) const {
+  const Field& f = *field;
+  if (f.skip || f.flatten) return;
+  TokenBuilder b;
+  name_literal(b, f);
+  if (f.multiple) {
+    b.text(" => { let __len = ");
+    local(b, f);
+    b.text(".len(); if let ::feldane::export::Some(__val) = __errors.handle(");
+    extractor(b, f);
+    b.text(") { ");
+    local(b, f);
+    b.text(".push(__val) } }");
+  } else {
+    b.text(" => { if !");
+    local(b, f);
+    b.text(".0 { ");
+    local(b, f);
+    b.text(" = (true, __errors.handle(");
+    extractor(b, f);
+    b.text(")); } else { __errors.push(::feldane::Error::duplicate_field(");
+    name_literal(b, f);
+    b.text(").with_span(&__inner)); } }");
+  }
+  out.append(std::move(b).finish());
+}
+
+void CheckMissing::to_tokens(TokenStream& out) const {
+  const Field& f = *field;
+  if (f.multiple || f.default_) return;
+  TokenBuilder b;
+  b.text("if !");
+  local(b, f);
+  b.text(".0 { match ");
+  // The fallback's fixed tokens sit at the field type, so a type without a
+  // reader is reported at the type.
+  b.at(f.ty->node_span().lo).text("<").node(*f.ty).text(" as ::feldane::FromMeta>::from_none()");
+  b.at(syntax::kCallSite).text(" { ::feldane::export::Some(__type_fallback) => { ");
+  local(b, f);
+  b.text(
+      ".1 = ::feldane::export::Some(__type_fallback); } ::feldane::export::None => { "
+      "__errors.push(::feldane::Error::missing_field(");
+  name_literal(b, f);
+  b.text(")) } } }");
+  out.append(std::move(b).finish());
+}
+
+void FlattenInitializer::to_tokens(TokenStream& out) const {
+  const Field& f = *field;
+  TokenBuilder b;
+  local(b, f);
+  b.text(" = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)");
+  if (!parent_field_names.empty()) {
+    b.text(".map_err(|e| e.add_sibling_alts_for_unknown_field(&[");
+    bool first = true;
+    for (std::string_view name : parent_field_names) {
+      if (!first) b.text(",");
+      first = false;
+      b.str(name);
+    }
+    b.text("]))");
+  }
+  b.text("));");
+  out.append(std::move(b).finish());
+}
+
+void Initializer::to_tokens(TokenStream& out) const {
+  const Field& f = *field;
+  TokenBuilder b;
+  if (f.default_) {
+    // The fixed tokens sit at the default, so a default of the wrong type
+    // is reported there.
+    b.at(f.default_->anchor());
+    local(b, f);
+    if (f.multiple) {
+      b.text(": if !");
+      local(b, f);
+      b.text(".is_empty() { ");
+      local(b, f);
+      b.text(" } else { ");
+    } else {
+      b.text(": if let Some(__val) = ");
+      local(b, f);
+      b.text(".1 { __val } else { ");
+    }
+    b.node(*f.default_).text(" }");
+  } else if (f.multiple) {
+    local(b, f);
+    b.text(": ");
+    local(b, f);
+  } else {
+    local(b, f);
+    b.text(": ");
+    local(b, f);
+    b.text(".1.expect(").str("Uninitialized fields without defaults were already checked").text(")");
+  }
+  out.append(std::move(b).finish());
+}
+
+std::optional<DefaultExpression> as_codegen_default(const options::InputField& field) {
+  if (!field.default_) return std::nullopt;
+  const options::DefaultExpression& d = *field.default_;
+  switch (d.kind) {
+    case options::DefaultExpression::Kind::Inherit:
+      return DefaultExpression::inherit(field.ident);
+    case options::DefaultExpression::Kind::Explicit:
+      return DefaultExpression::explicit_path(d.path);
+    case options::DefaultExpression::Kind::Trait:
+      return DefaultExpression::trait(d.span);
+  }
+  return std::nullopt;
+}
+
+Field as_codegen_field(const options::InputField& field) {
+  Field f;
+  f.ident = &field.ident;
+  f.attr_name = field.rename ? *field.rename : field.ident.text;
+  f.ty = &field.ty;
+  f.default_ = as_codegen_default(field);
+  if (field.with) {
+    f.with = meta::MaybeOwned<syntax::Expr>::borrowed(field.with->as_expr());
+  } else {
+    f.with = meta::MaybeOwned<syntax::Expr>::owned(default_field_reader(field.ty.node_span().lo));
+  }
+  f.post_transform = field.post_transform ? &*field.post_transform : nullptr;
+  f.skip = field.is_skipped();
+  f.multiple = field.is_multiple();
+  f.flatten = field.flatten.is_present();
+  return f;
+}
+
+}  // namespace feldane::codegen

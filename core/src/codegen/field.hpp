@@ -1,0 +1,98 @@
+// One readable field of a generated reader: its local, its match arm, its
+// presence check, the reading of a flattened field, and its entry in the
+// struct literal. A `Field` borrows from the field's options record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codegen/default_expr.hpp"
+#include "meta/maybe_owned.hpp"
+#include "options/input_field.hpp"
+#include "options/postfix_transform.hpp"
+#include "syntax/ast.hpp"
+#include "syntax/token.hpp"
+#include "usage/type_params.hpp"
+
+namespace feldane::codegen {
+
+struct Declaration;
+struct MatchArm;
+struct CheckMissing;
+struct FlattenInitializer;
+struct Initializer;
+
+struct Field {
+  /// The field's identifier; also the name of its generated local.
+  const syntax::Ident* ident = nullptr;
+  /// The name the field is matched under in meta items.
+  std::string attr_name;
+  const syntax::Type* ty = nullptr;
+  std::optional<DefaultExpression> default_;
+  /// Turns one meta item into the field's value.
+  meta::MaybeOwned<syntax::Expr> with = meta::MaybeOwned<syntax::Expr>::owned(syntax::Expr{});
+  const options::PostfixTransform* post_transform = nullptr;
+  bool skip = false;
+  bool multiple = false;
+  bool flatten = false;
+
+  /// The name under which the field is read, absent for skipped and
+  /// flattened fields.
+  std::optional<std::string_view> as_name() const;
+  Declaration as_declaration() const;
+  MatchArm as_match() const;
+  CheckMissing as_presence_check() const;
+  Initializer as_initializer() const;
+  FlattenInitializer as_flatten_initializer(std::vector<std::string_view> parent_field_names) const;
+};
+
+/// The expression `::feldane::FromMeta::from_meta`, every token at `span`:
+/// the reader of a field without `with`.
+syntax::Expr default_field_reader(syntax::SpanHandle span);
+
+/// A field uses what its type uses.
+usage::IdentifierRefSet uses_type_params(const Field& field, const usage::Options& options,
+                                         const usage::IdentifierSet& type_set);
+
+/// `let mut x: (bool, Option<T>) = (false, None);`, or for a `multiple`
+/// field its collection, started empty.
+struct Declaration {
+  const Field* field;
+  void to_tokens(syntax::TokenStream& out) const;
+};
+
+/// The arm of the name match that reads the field from `__inner`.
+struct MatchArm {
+  const Field* field;
+  void to_tokens(syntax::TokenStream& out) const;
+};
+
+/// Fills an absent field from its type's `from_none`, or records it missing.
+struct CheckMissing {
+  const Field* field;
+  void to_tokens(syntax::TokenStream& out) const;
+};
+
+/// Reads a flattened field from the items no other field claimed.
+struct FlattenInitializer {
+  const Field* field;
+  std::vector<std::string_view> parent_field_names;
+  void to_tokens(syntax::TokenStream& out) const;
+};
+
+/// The field's entry in the struct literal.
+struct Initializer {
+  const Field* field;
+  void to_tokens(syntax::TokenStream& out) const;
+};
+
+/// The code-generation form of a field's default: `Inherit` names this
+/// field, `Explicit` refers to the path, `Trait` keeps its span.
+std::optional<DefaultExpression> as_codegen_default(const options::InputField& field);
+
+/// The code-generation record of a field; it borrows from `field`.
+Field as_codegen_field(const options::InputField& field);
+
+}  // namespace feldane::codegen

@@ -1,0 +1,89 @@
+#include "codegen/fields_gen.hpp"
+
+#include "base/stop.hpp"
+#include "syntax/builder.hpp"
+
+namespace feldane::codegen {
+
+using syntax::TokenBuilder;
+using syntax::TokenStream;
+
+std::vector<std::string_view> FieldsGen::names() const {
+  std::vector<std::string_view> out;
+  for (const Field& f : *fields_) {
+    if (auto name = f.as_name()) out.push_back(*name);
+  }
+  return out;
+}
+
+TokenStream FieldsGen::declarations() const {
+  if (!fields_->is_struct()) stop("FieldsGen doesn't support tuples yet");
+  TokenBuilder b;
+  for (const Field& f : *fields_) b.node(f.as_declaration());
+  return std::move(b).finish();
+}
+
+TokenStream FieldsGen::core_loop() const {
+  bool has_flatten = false;
+  for (const Field& f : *fields_) has_flatten = has_flatten || f.flatten;
+
+  TokenBuilder b;
+  b.text("for __item in __items { match *__item { ::feldane::export::NestedMeta::Meta(ref __inner) => {");
+  b.text("let __name = ::feldane::util::path_to_string(__inner.path());");
+  b.text("match __name.as_str() {");
+  for (const Field& f : *fields_) b.node(f.as_match());
+  b.text("__other => {");
+  if (has_flatten) {
+    b.text("__flatten.push(::feldane::ast::NestedMeta::Meta(__inner.clone()));");
+  } else if (!allow_unknown_fields_) {
+    b.text("__errors.push(::feldane::Error::");
+    std::vector<std::string_view> alts = names();
+    if (alts.empty()) {
+      b.text("unknown_field(__other)");
+    } else {
+      b.text("unknown_field_with_alts(__other, &[");
+      for (std::size_t i = 0; i < alts.size(); ++i) {
+        if (i != 0) b.text(",");
+        b.str(alts[i]);
+      }
+      b.text("])");
+    }
+    b.text(".with_span(__inner));");
+  }
+  b.text("} } }");
+  b.text("::feldane::export::NestedMeta::Lit(ref __inner) => { __errors.push(::feldane::Error::unsupported_format(");
+  b.str("literal").text(").with_span(__inner)); }");
+  b.text("} }");
+  return std::move(b).finish();
+}
+
+TokenStream FieldsGen::require_fields() const {
+  if (!fields_->is_struct()) stop("FieldsGen doesn't support tuples for requirement checks");
+  TokenBuilder b;
+  for (const Field& f : *fields_) b.node(f.as_presence_check());
+  return std::move(b).finish();
+}
+
+TokenStream FieldsGen::flatten_initializer() const {
+  TokenBuilder b;
+  for (const Field& f : *fields_) {
+    if (f.flatten) {
+      b.node(f.as_flatten_initializer(names()));
+      break;
+    }
+  }
+  return std::move(b).finish();
+}
+
+TokenStream FieldsGen::initializers() const {
+  TokenBuilder b;
+  bool first = true;
+  for (const Field& f : *fields_) {
+    if (!first) b.text(",");
+    first = false;
+    b.node(f.as_initializer());
+  }
+  return std::move(b).finish();
+}
+
+}  // namespace feldane::codegen

@@ -1,0 +1,150 @@
+#include "codegen/from_meta_impl.hpp"
+
+#include "base/stop.hpp"
+#include "codegen/postfix_transform.hpp"
+#include "syntax/builder.hpp"
+
+namespace feldane::codegen {
+
+using syntax::TokenBuilder;
+using syntax::TokenStream;
+
+FromMetaImpl FromMetaImpl::from_options(const options::FromMetaOptions& options) {
+  FromMetaImpl g;
+  g.base_ = TraitImpl::from_core(options.base);
+  g.from_word = options.from_word();
+  g.word_from_variant_ = g.from_word.has_value() && !options.from_word_.has_value();
+  g.from_none = options.from_none ? &*options.from_none : nullptr;
+  return g;
+}
+
+syntax::Path FromMetaImpl::trait_path() const { return fixed_path("::feldane::FromMeta"); }
+
+namespace {
+
+/// `fn from_word() -> Result<Self> { identity::<fn() -> Result<Self>>(f)() }`
+/// with the fixed tokens at the callable, so a callable of the wrong type
+/// is reported there. `transform` follows the call when given.
+void from_word_override(TokenBuilder& b, const meta::Callable& callable, const options::PostfixTransform* transform) {
+  b.at(callable.node_span().lo);
+  b.text("fn from_word() -> ::feldane::Result<Self> { ::feldane::export::identity::<fn() -> ::feldane::Result<Self>>(");
+  b.node(callable).text(")()");
+  if (transform != nullptr) {
+    TokenStream t;
+    postfix_transform_to_tokens(*transform, t);
+    b.tokens(t);
+  }
+  b.text("}");
+  b.at(syntax::kCallSite);
+}
+
+void from_none_override(TokenBuilder& b, const meta::Callable& callable) {
+  b.at(callable.node_span().lo);
+  b.text(
+      "fn from_none() -> ::feldane::export::Option<Self> { "
+      "::feldane::export::identity::<fn() -> ::feldane::export::Option<Self>>(");
+  b.node(callable).text(")() }");
+  b.at(syntax::kCallSite);
+}
+
+/// `expr` followed by the container transform; parenthesized when there is
+/// one, since `expr` may be a `match`.
+void transformed(TokenBuilder& b, TokenStream expr, const std::optional<TokenStream>& transform) {
+  if (!transform) {
+    b.tokens(expr);
+    return;
+  }
+  TokenStream group;
+  group.push_group(syntax::Delimiter::Parenthesis, syntax::kCallSite, syntax::kCallSite, expr);
+  b.tokens(group).tokens(*transform);
+}
+
+}  // namespace
+
+void FromMetaImpl::to_tokens(TokenStream& out) const {
+  const TraitImpl& t = base_;
+  const std::optional<TokenStream> transform = t.post_transform_call();
+  TokenBuilder b;
+
+  if (const auto* fields = t.data.as_struct()) {
+    if (fields->is_unit()) {
+      TokenBuilder value;
+      value.text("::feldane::export::Ok(").ident(t.ident->text, t.ident->span).text(")");
+      b.text("fn from_word() -> ::feldane::Result<Self> {");
+      transformed(b, std::move(value).finish(), transform);
+      b.text("}");
+      if (from_none != nullptr) from_none_override(b, *from_none);
+    } else if (fields->style == ast::Style::Tuple) {
+      if (!fields->is_newtype()) stop("Multi-field tuples are not supported");
+      b.text("fn from_meta(__item: &::feldane::export::syn::Meta) -> ::feldane::Result<Self> {");
+      b.text("::feldane::FromMeta::from_meta(__item).map_err(|e| e.with_span(&__item)).map(");
+      b.ident(t.ident->text, t.ident->span).text(")");
+      if (transform) b.tokens(*transform);
+      b.text("}");
+      if (from_none != nullptr) from_none_override(b, *from_none);
+    } else {
+      if (from_word) from_word_override(b, **from_word, nullptr);
+      if (from_none != nullptr) from_none_override(b, *from_none);
+      b.text("fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {");
+      b.tokens(t.local_declarations());
+      b.node(t.declare_errors());
+      b.tokens(t.core_loop());
+      b.tokens(t.require_fields());
+      b.node(t.check_errors());
+      b.tokens(t.fallback_decl());
+      b.text("::feldane::export::Ok(Self {").tokens(t.initializers()).text("})");
+      if (transform) b.tokens(*transform);
+      b.text("}");
+    }
+  } else {
+    const std::vector<Variant>& variants = *t.data.as_enum();
+
+    TokenBuilder list;
+    list.text("match __outer.len() { 0 => ::feldane::export::Err(::feldane::Error::too_few_items(1)),");
+    list.text("1 => { if let ::feldane::export::NestedMeta::Meta(ref __nested) = __outer[0] {");
+    list.text("match ::feldane::util::path_to_string(__nested.path()).as_ref() {");
+    for (const Variant& v : variants) list.node(v.as_data_match_arm());
+    list.text("__other => ::feldane::export::Err(::feldane::Error::");
+    if (variants.empty()) {
+      list.text("unknown_field(__other)");
+    } else {
+      list.text("unknown_field_with_alts(__other, &[");
+      for (std::size_t i = 0; i < variants.size(); ++i) {
+        if (i != 0) list.text(",");
+        list.str(variants[i].as_name());
+      }
+      list.text("])");
+    }
+    list.text(".with_span(__nested)) }");
+    list.text("} else { ::feldane::export::Err(::feldane::Error::unsupported_format(").str("literal").text(")) } }");
+    list.text("_ => ::feldane::export::Err(::feldane::Error::too_many_items(1)), }");
+    b.text("fn from_list(__outer: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {");
+    transformed(b, std::move(list).finish(), transform);
+    b.text("}");
+
+    TokenBuilder string;
+    string.text("match lit {");
+    for (const Variant& v : variants) string.node(v.as_unit_match_arm());
+    string.text("__other => ::feldane::export::Err(::feldane::Error::unknown_value(__other)) }");
+    b.text("fn from_string(lit: &str) -> ::feldane::Result<Self> {");
+    transformed(b, std::move(string).finish(), transform);
+    b.text("}");
+
+    // The handler built for a `word` variant selects a variant like the
+    // other readers do, so it takes the transform too; a user's own
+    // `from_word` builds its value itself.
+    if (from_word) from_word_override(b, **from_word, word_from_variant_ ? t.post_transform : nullptr);
+    if (from_none != nullptr) {
+      from_none_override(b, *from_none);
+    } else if (t.default_) {
+      // An enum has no fields to take the container default: it stands for
+      // the whole value when the item is absent.
+      b.text("fn from_none() -> ::feldane::export::Option<Self> { ::feldane::export::Some(");
+      b.node(*t.default_).text(") }");
+    }
+  }
+
+  wrap(std::move(b).finish(), out);
+}
+
+}  // namespace feldane::codegen

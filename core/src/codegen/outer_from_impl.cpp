@@ -1,0 +1,63 @@
+#include "codegen/outer_from_impl.hpp"
+
+#include <source_location>
+#include <string>
+
+#include "base/stop.hpp"
+#include "syntax/builder.hpp"
+#include "syntax/lexer.hpp"
+#include "syntax/parse.hpp"
+
+namespace feldane::codegen {
+
+syntax::Path fixed_path(std::string_view text) {
+  auto tokens = syntax::lex_at(text, syntax::kCallSite);
+  if (tokens.ok()) {
+    auto path = syntax::parse_all(tokens->view(), syntax::parse_path);
+    if (path.ok()) return std::move(path).value();
+  }
+  const std::source_location here = std::source_location::current();
+  stop(std::string("internal error: the fixed path `") + std::string(text) + "` does not parse (" + here.file_name() +
+       ":" + std::to_string(here.line()) + ")");
+}
+
+syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used) {
+  if (!generics.has_params()) return generics;
+  syntax::TypeParamBound added;
+  added.kind = syntax::TypeParamBound::Kind::Trait;
+  added.tokens = bound.tokens;
+  added.path = std::move(bound);
+  for (syntax::GenericParam& param : generics.params) {
+    if (param.kind != syntax::GenericParam::Kind::Type) continue;
+    if (!used.contains(param.type.ident)) continue;
+    param.type.colon = true;
+    param.type.bounds.push_back(added);
+  }
+  return generics;
+}
+
+void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+               syntax::TokenStream body, syntax::TokenStream& out) {
+  syntax::Generics generics;
+  if (base.bound != nullptr) {
+    // The container's own predicates stand in for the inferred bounds.
+    generics = *base.generics;
+    if (!generics.where_clause) generics.where_clause.emplace();
+    for (const syntax::WherePredicate& p : *base.bound) generics.where_clause->predicates.push_back(p);
+  } else {
+    generics = compute_impl_bounds(trait_bound, *base.generics, base.used_type_params());
+  }
+
+  syntax::TokenBuilder b;
+  b.text("#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] impl");
+  syntax::TokenStream impl_generics, type_generics, where_clause;
+  generics.impl_generics_to_tokens(impl_generics);
+  generics.type_generics_to_tokens(type_generics);
+  generics.where_clause_to_tokens(where_clause);
+  b.tokens(impl_generics).node(trait_path).text("for").ident(base.ident->text, base.ident->span);
+  b.tokens(type_generics).tokens(where_clause);
+  out.append(std::move(b).finish());
+  out.push_group(syntax::Delimiter::Brace, syntax::kCallSite, syntax::kCallSite, body);
+}
+
+}  // namespace feldane::codegen

@@ -1,0 +1,49 @@
+// Wrapping a generated method in the impl block of the deriving type: the
+// two attributes on the impl, the header with the trait bounds that the
+// readable fields need, and the body.
+#pragma once
+
+#include <utility>
+
+#include "codegen/trait_impl.hpp"
+#include "syntax/ast.hpp"
+#include "syntax/token.hpp"
+#include "util/ident_set.hpp"
+
+namespace feldane::codegen {
+
+/// `generics` with `bound` appended to the inline bounds of every type
+/// parameter in `used`. Generics without any parameter come back unchanged.
+syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used);
+
+/// Parses a fixed path text such as "::feldane::FromMeta"; a text that does
+/// not parse is an internal fault and stops.
+syntax::Path fixed_path(std::string_view text);
+
+/// Appends `#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]
+/// impl<...> trait_path for Ident<...> where ... { body }` to `out`, bounding
+/// the used type parameters by `trait_bound` (or, when the container gives
+/// its own `bound`, adding those predicates to the where clause instead).
+void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+               syntax::TokenStream body, syntax::TokenStream& out);
+
+/// The impl wrapper shared by every generator. A generator `G` derives from
+/// `OuterFromImpl<G>` and provides `trait_path()` and `base()`; it may
+/// shadow `trait_bound()`.
+template <class Derived>
+class OuterFromImpl {
+ public:
+  /// The trait that inferred bounds require: by default the implemented one.
+  syntax::Path trait_bound() const { return self().trait_path(); }
+
+  /// Appends the finished impl block holding `body` to `tokens`.
+  void wrap(syntax::TokenStream body, syntax::TokenStream& tokens) const {
+    const Derived& d = self();
+    wrap_impl(d.base(), d.trait_path(), d.trait_bound(), std::move(body), tokens);
+  }
+
+ private:
+  const Derived& self() const { return static_cast<const Derived&>(*this); }
+};
+
+}  // namespace feldane::codegen
