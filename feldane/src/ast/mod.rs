@@ -1,0 +1,11 @@
+//! The body model of a struct or enum, and nested meta items.
+//!
+//! [`Data`] is the body of a derive input: the variants of an enum or the
+//! fields of a struct, each read into a type of your choice. [`Fields`] holds
+//! the fields of a struct or variant together with their [`Style`].
+
+mod data;
+mod nested_meta;
+
+pub use self::data::{Data, Fields, Style};
+pub use self::nested_meta::NestedMeta;

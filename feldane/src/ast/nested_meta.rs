@@ -1,0 +1,79 @@
+//! One element of a meta list.
+
+use proc_macro2::TokenStream;
+use quote::ToTokens;
+use syn::ext::IdentExt;
+use syn::parse::{Parse, ParseStream, Parser};
+use syn::punctuated::Punctuated;
+use syn::{Ident, Lit, LitBool, Meta, Token};
+
+/// One element of a meta list: the tokens between two commas of
+/// `#[attr(rename = "x", skip, "lit")]`.
+///
+/// An element that starts with an identifier (keywords included) or with
+/// `::` is a meta item; one that is a literal is a [`Lit`](NestedMeta::Lit).
+/// `true = 1` starts with a boolean but is read as a name-value meta item.
+///
+/// ```
+/// use feldane::ast::NestedMeta;
+///
+/// let items = NestedMeta::parse_meta_list(quote::quote!("x", y = 2, z(w))).unwrap();
+/// assert!(matches!(items[0], NestedMeta::Lit(_)));
+/// assert!(matches!(items[1], NestedMeta::Meta(syn::Meta::NameValue(_))));
+/// assert!(matches!(items[2], NestedMeta::Meta(syn::Meta::List(_))));
+/// ```
+#[derive(Debug, Clone, PartialEq, Eq, Hash)]
+pub enum NestedMeta {
+    /// A path, a list or a name-value pair.
+    Meta(Meta),
+    /// A bare literal.
+    Lit(Lit),
+}
+
+impl NestedMeta {
+    /// Splits the tokens of a list (without its delimiters) into its
+    /// elements, in source order. A trailing comma is allowed; anything that
+    /// is not a comma-separated element is an error.
+    pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
+        Punctuated::<NestedMeta, Token![,]>::parse_terminated
+            .parse2(tokens)
+            .map(|items| items.into_iter().collect())
+    }
+}
+
+impl Parse for NestedMeta {
+    fn parse(input: ParseStream) -> syn::Result<Self> {
+        let next_is_literal =
+            input.cursor().literal().is_some() || (input.peek(LitBool) && !input.peek2(Token![=]));
+        if next_is_literal {
+            input.parse().map(NestedMeta::Lit)
+        } else if input.peek(Ident::peek_any)
+            || (input.peek(Token![::]) && input.peek3(Ident::peek_any))
+        {
+            input.parse().map(NestedMeta::Meta)
+        } else {
+            Err(input.error("expected identifier or literal"))
+        }
+    }
+}
+
+impl ToTokens for NestedMeta {
+    fn to_tokens(&self, tokens: &mut TokenStream) {
+        match self {
+            NestedMeta::Meta(meta) => meta.to_tokens(tokens),
+            NestedMeta::Lit(lit) => lit.to_tokens(tokens),
+        }
+    }
+}
+
+impl From<Meta> for NestedMeta {
+    fn from(meta: Meta) -> Self {
+        NestedMeta::Meta(meta)
+    }
+}
+
+impl From<Lit> for NestedMeta {
+    fn from(lit: Lit) -> Self {
+        NestedMeta::Lit(lit)
+    }
+}

@@ -1,0 +1,196 @@
+//! The kinds of error and the did-you-mean rule for unknown names.
+
+use std::fmt;
+
+use super::Error;
+
+/// What went wrong, with its payload.
+///
+/// Each kind has a fixed message, which is its [`Display`](fmt::Display)
+/// text. The kinds carry no span and no location: those belong to the
+/// [`Error`] that holds the kind.
+#[derive(Debug, Clone)]
+#[non_exhaustive]
+pub enum ErrorKind {
+    /// A free-form message, shown unchanged.
+    Custom(String),
+    /// A field (or option) given more than once: "Duplicate field `name`".
+    DuplicateField(String),
+    /// A required field that was not given: "Missing field `name`".
+    MissingField(String),
+    /// The input has a shape the reader does not accept.
+    UnsupportedShape {
+        /// The shape that was found, e.g. `enum` or `tuple`.
+        observed: String,
+        /// The shapes that would have been accepted, when known.
+        expected: Option<String>,
+    },
+    /// A name that matches no field, possibly with a suggestion.
+    UnknownField(ErrorUnknownField),
+    /// A meta item of a form the reader does not accept (`word`, `list`, ...).
+    UnexpectedFormat(String),
+    /// A value of a type the reader does not accept (`string`, `int`, ...).
+    UnexpectedType(String),
+    /// A value of the right type that is not one of the accepted values.
+    UnknownValue(String),
+    /// A list with fewer items than required.
+    TooFewItems(usize),
+    /// A list with more items than allowed.
+    TooManyItems(usize),
+    /// Several errors reported together. Never empty; built only by
+    /// [`Error::multiple`] with at least two members.
+    Multiple(Vec<Error>),
+}
+
+impl fmt::Display for ErrorKind {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        match self {
+            ErrorKind::Custom(text) => f.write_str(text),
+            ErrorKind::DuplicateField(name) => write!(f, "Duplicate field `{name}`"),
+            ErrorKind::MissingField(name) => write!(f, "Missing field `{name}`"),
+            ErrorKind::UnsupportedShape { observed, expected } => {
+                write!(f, "Unsupported shape `{observed}`")?;
+                if let Some(expected) = expected {
+                    write!(f, ". Expected {expected}.")?;
+                }
+                Ok(())
+            }
+            ErrorKind::UnknownField(payload) => payload.fmt(f),
+            ErrorKind::UnexpectedFormat(format) => {
+                write!(f, "Unexpected meta-item format `{format}`")
+            }
+            ErrorKind::UnexpectedType(ty) => write!(f, "Unexpected type `{ty}`"),
+            ErrorKind::UnknownValue(value) => write!(f, "Unknown literal value `{value}`"),
+            ErrorKind::TooFewItems(min) => write!(f, "Too few items: Expected at least {min}"),
+            ErrorKind::TooManyItems(max) => {
+                write!(f, "Too many items: Expected no more than {max}")
+            }
+            ErrorKind::Multiple(errors) => {
+                if let [only] = errors.as_slice() {
+                    return only.fmt(f);
+                }
+                f.write_str("Multiple errors: (")?;
+                for (i, error) in errors.iter().enumerate() {
+                    if i > 0 {
+                        f.write_str(", ")?;
+                    }
+                    error.fmt(f)?;
+                }
+                f.write_str(")")
+            }
+        }
+    }
+}
+
+/// The payload of [`ErrorKind::UnknownField`]: the unknown name and the
+/// did-you-mean suggestion, if one was close enough.
+#[derive(Debug, Clone, PartialEq)]
+pub struct ErrorUnknownField {
+    name: String,
+    did_you_mean: Option<(f64, String)>,
+}
+
+impl ErrorUnknownField {
+    /// Builds the payload from a name and an optional `(similarity, candidate)`
+    /// suggestion.
+    pub fn new<I: Into<String>>(name: I, did_you_mean: Option<(f64, String)>) -> Self {
+        ErrorUnknownField {
+            name: name.into(),
+            did_you_mean,
+        }
+    }
+
+    /// Builds the payload for `name`, suggesting the candidate that
+    /// [`did_you_mean`] picks from `alternates`.
+    pub fn with_alts<I, T>(name: &str, alternates: I) -> Self
+    where
+        I: IntoIterator<Item = T>,
+        T: AsRef<str>,
+    {
+        ErrorUnknownField::new(name, did_you_mean(name, alternates))
+    }
+
+    /// The unknown name as it was written.
+    pub fn name(&self) -> &str {
+        &self.name
+    }
+
+    /// The suggested candidate with its similarity, if any.
+    pub fn did_you_mean(&self) -> Option<(f64, &str)> {
+        self.did_you_mean
+            .as_ref()
+            .map(|(score, candidate)| (*score, candidate.as_str()))
+    }
+
+    /// Offers further candidates: the best of them replaces the current
+    /// suggestion only when it is strictly more similar to the name.
+    pub(crate) fn add_alts(&mut self, alternates: &[&str]) {
+        if let Some((score, candidate)) = did_you_mean(&self.name, alternates) {
+            let better = match &self.did_you_mean {
+                Some((current, _)) => score > *current,
+                None => true,
+            };
+            if better {
+                self.did_you_mean = Some((score, candidate));
+            }
+        }
+    }
+}
+
+impl fmt::Display for ErrorUnknownField {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(f, "Unknown field: `{}`", self.name)?;
+        if let Some((_, candidate)) = &self.did_you_mean {
+            write!(f, ". Did you mean `{candidate}`?")?;
+        }
+        Ok(())
+    }
+}
+
+impl From<ErrorUnknownField> for ErrorKind {
+    fn from(payload: ErrorUnknownField) -> Self {
+        ErrorKind::UnknownField(payload)
+    }
+}
+
+impl<'a> From<&'a str> for ErrorUnknownField {
+    fn from(name: &'a str) -> Self {
+        ErrorUnknownField::new(name, None)
+    }
+}
+
+/// Finds the candidate most similar to `name`, for a did-you-mean hint.
+///
+/// The similarity is the Jaro–Winkler measure of `name` and the candidate.
+/// Only candidates scoring strictly above 0.8 qualify; among them the highest
+/// score wins, and on equal scores the one that comes first. The comparison
+/// is case-sensitive and nothing is trimmed.
+///
+/// ```
+/// use feldane::error::did_you_mean;
+///
+/// let (_, best) = did_you_mean("renam", ["default", "rename"]).unwrap();
+/// assert_eq!(best, "rename");
+/// assert_eq!(did_you_mean("xyz", ["rename"]), None);
+/// ```
+pub fn did_you_mean<I, T>(name: &str, alternates: I) -> Option<(f64, String)>
+where
+    I: IntoIterator<Item = T>,
+    T: AsRef<str>,
+{
+    let mut best: Option<(f64, T)> = None;
+    for candidate in alternates {
+        let score = strsim::jaro_winkler(name, candidate.as_ref());
+        if score <= 0.8 {
+            continue;
+        }
+        let better = match &best {
+            Some((top, _)) => score > *top,
+            None => true,
+        };
+        if better {
+            best = Some((score, candidate));
+        }
+    }
+    best.map(|(score, candidate)| (score, candidate.as_ref().to_owned()))
+}

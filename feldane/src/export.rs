@@ -1,0 +1,13 @@
+//! Names that generated code reaches through `::feldane::export`, so that it
+//! does not depend on what the user's crate has in scope. Not meant to be
+//! used by hand.
+
+pub use core::convert::{identity, From};
+pub use core::default::Default;
+pub use core::option::Option::{self, None, Some};
+pub use core::result::Result::{Err, Ok};
+pub use std::string::ToString;
+pub use std::vec::Vec;
+
+pub use crate::ast::NestedMeta;
+pub use syn;

@@ -1,0 +1,167 @@
+//! The [`FromMeta`] trait and its implementations for standard values.
+
+mod case_rule;
+mod collections;
+mod numbers;
+mod scalars;
+mod syntax;
+mod wrappers;
+
+use syn::{Expr, Lit, Meta};
+
+pub use self::case_rule::CaseRule;
+use crate::ast::NestedMeta;
+use crate::{Error, Result};
+
+/// Builds a value from one meta item of an attribute.
+///
+/// A meta item comes in three forms: a bare word (`skip`), a list
+/// (`rename(...)`) and a name-value pair (`rename = "x"`), whose value is an
+/// expression, most often a literal. [`from_meta`](Self::from_meta)
+/// dispatches on the form to narrower hooks; an implementation overrides only
+/// the hooks of the forms it accepts, and every other form is rejected with a
+/// message saying which form or type was met:
+///
+/// | Form | Hook | Default error |
+/// |---|---|---|
+/// | `x` | [`from_word`](Self::from_word) | "Unexpected meta-item format \`word\`" |
+/// | `x(...)` | [`from_list`](Self::from_list) | "Unexpected meta-item format \`list\`" |
+/// | `x = <expr>` | [`from_expr`](Self::from_expr) | "Unexpected type \`path\`" etc. |
+/// | `x = <literal>` | [`from_value`](Self::from_value) | "Unexpected type \`int\`" etc. |
+/// | `x = "..."` | [`from_string`](Self::from_string) | "Unexpected type \`string\`" |
+/// | `x = 'c'` | [`from_char`](Self::from_char) | "Unexpected type \`char\`" |
+/// | `x = true` | [`from_bool`](Self::from_bool) | "Unexpected type \`bool\`" |
+///
+/// The dispatching hooks attach the span of what they looked at to any error
+/// that has no span yet, so an error about a value points at the value, and
+/// an error about a word or list points at the whole item.
+///
+/// ```
+/// use feldane::{Error, FromMeta, Result};
+///
+/// /// An alignment, written `align = "left"` or `align = "right"`.
+/// #[derive(Debug, PartialEq)]
+/// enum Align {
+///     Left,
+///     Right,
+/// }
+///
+/// impl FromMeta for Align {
+///     fn from_string(value: &str) -> Result<Self> {
+///         match value {
+///             "left" => Ok(Align::Left),
+///             "right" => Ok(Align::Right),
+///             other => Err(Error::unknown_value(other)),
+///         }
+///     }
+/// }
+///
+/// let meta: syn::Meta = syn::parse_quote!(align = "right");
+/// assert_eq!(Align::from_meta(&meta).unwrap(), Align::Right);
+///
+/// let meta: syn::Meta = syn::parse_quote!(align = 3);
+/// assert_eq!(Align::from_meta(&meta).unwrap_err().to_string(), "Unexpected type `int`");
+/// ```
+pub trait FromMeta: Sized {
+    /// Reads one element of a meta list: a meta item through
+    /// [`from_meta`](Self::from_meta), a bare literal through
+    /// [`from_value`](Self::from_value). Errors get the element's span.
+    fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
+        match item {
+            NestedMeta::Meta(meta) => Self::from_meta(meta),
+            NestedMeta::Lit(lit) => Self::from_value(lit),
+        }
+        .map_err(|e| e.with_span(item))
+    }
+
+    /// Reads a meta item of any form, dispatching to
+    /// [`from_word`](Self::from_word), [`from_list`](Self::from_list) or
+    /// [`from_expr`](Self::from_expr). An error without a span gets the
+    /// span of the whole item.
+    ///
+    /// The tokens of a list are split with
+    /// [`NestedMeta::parse_meta_list`]; if that fails, its error is returned
+    /// as it is.
+    fn from_meta(item: &Meta) -> Result<Self> {
+        match item {
+            Meta::Path(_) => Self::from_word(),
+            Meta::List(list) => {
+                let items = NestedMeta::parse_meta_list(list.tokens.clone())?;
+                Self::from_list(&items)
+            }
+            Meta::NameValue(pair) => Self::from_expr(&pair.value),
+        }
+        .map_err(|e| e.with_span(item))
+    }
+
+    /// The value of a field that was not given at all, if the type has one.
+    /// `None` (the default) makes the missing field an error.
+    fn from_none() -> Option<Self> {
+        None
+    }
+
+    /// Reads a bare word, such as `skip`.
+    fn from_word() -> Result<Self> {
+        Err(Error::unsupported_format("word"))
+    }
+
+    /// Reads the elements of a list, such as `rename(a, b = 1)`.
+    fn from_list(items: &[NestedMeta]) -> Result<Self> {
+        let _ = items;
+        Err(Error::unsupported_format("list"))
+    }
+
+    /// Reads the value expression of a name-value pair.
+    ///
+    /// The default looks through invisible groups (left by a macro's
+    /// expression fragments), hands a literal to
+    /// [`from_value`](Self::from_value) and rejects every other expression.
+    /// An error without a span gets the expression's span.
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        match expr {
+            Expr::Group(group) => Self::from_expr(&group.expr),
+            Expr::Lit(lit) => Self::from_value(&lit.lit),
+            _ => Err(Error::unexpected_expr_type(expr)),
+        }
+        .map_err(|e| e.with_span(expr))
+    }
+
+    /// Reads a literal, dispatching strings, characters and booleans to
+    /// their hooks and rejecting every other kind. An error without a span
+    /// gets the literal's span.
+    fn from_value(value: &Lit) -> Result<Self> {
+        match value {
+            Lit::Str(lit) => Self::from_string(&lit.value()),
+            Lit::Char(lit) => Self::from_char(lit.value()),
+            Lit::Bool(lit) => Self::from_bool(lit.value),
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
+        .map_err(|e| e.with_span(value))
+    }
+
+    /// Reads the decoded contents of a string literal.
+    fn from_string(value: &str) -> Result<Self> {
+        let _ = value;
+        Err(Error::unexpected_type("string"))
+    }
+
+    /// Reads a character literal.
+    fn from_char(value: char) -> Result<Self> {
+        let _ = value;
+        Err(Error::unexpected_type("char"))
+    }
+
+    /// Reads a boolean literal.
+    fn from_bool(value: bool) -> Result<Self> {
+        let _ = value;
+        Err(Error::unexpected_type("bool"))
+    }
+}
+
+/// Looks through the invisible groups around an expression.
+pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
+    while let Expr::Group(group) = expr {
+        expr = &group.expr;
+    }
+    expr
+}

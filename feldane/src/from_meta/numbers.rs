@@ -1,0 +1,101 @@
+//! Integers and floating-point numbers.
+//!
+//! A number is read from a number literal (`x = 5`, `x = 0x10`, `x = 1.5`),
+//! from a negation of one (`x = -5`) and from a string holding a number
+//! (`x = "5"`). A literal that does not fit the type fails at the literal
+//! with the standard library's parse message.
+
+use std::fmt::Display;
+use std::num::{
+    NonZeroI128, NonZeroI16, NonZeroI32, NonZeroI64, NonZeroI8, NonZeroIsize, NonZeroU128,
+    NonZeroU16, NonZeroU32, NonZeroU64, NonZeroU8, NonZeroUsize,
+};
+use std::str::FromStr;
+
+use syn::{Expr, Lit, UnOp};
+
+use super::{peel_groups, FromMeta};
+use crate::{Error, Result};
+
+/// What the readers below need to know about a number type.
+trait Number: FromStr + FromMeta
+where
+    Self::Err: Display,
+{
+    /// Whether a floating-point literal is accepted.
+    const FLOAT: bool;
+}
+
+/// Parses the text of a number, with a clearer message than the standard
+/// library's for a negative value of an unsigned type.
+fn parse_text<T: Number>(text: &str) -> std::result::Result<T, String>
+where
+    T::Err: Display,
+{
+    text.parse::<T>().map_err(|e| match text.strip_prefix('-') {
+        Some(magnitude) if magnitude.parse::<T>().is_ok() => {
+            "number too small to fit in target type".to_owned()
+        }
+        _ => e.to_string(),
+    })
+}
+
+fn number_from_value<T: Number>(value: &Lit) -> Result<T>
+where
+    T::Err: Display,
+{
+    let text = match value {
+        Lit::Int(lit) => lit.base10_digits().to_owned(),
+        Lit::Float(lit) if T::FLOAT => lit.base10_digits().to_owned(),
+        Lit::Str(lit) => lit.value(),
+        _ => return Err(Error::unexpected_lit_type(value)),
+    };
+    parse_text(&text).map_err(|message| Error::custom(message).with_span(value))
+}
+
+fn number_from_expr<T: Number>(expr: &Expr) -> Result<T>
+where
+    T::Err: Display,
+{
+    match peel_groups(expr) {
+        Expr::Lit(lit) => T::from_value(&lit.lit),
+        Expr::Unary(unary) if matches!(unary.op, UnOp::Neg(_)) => match peel_groups(&unary.expr) {
+            Expr::Lit(lit) => {
+                let digits = match &lit.lit {
+                    Lit::Int(int) => int.base10_digits(),
+                    Lit::Float(float) if T::FLOAT => float.base10_digits(),
+                    other => return Err(Error::unexpected_lit_type(other)),
+                };
+                parse_text(&format!("-{digits}")).map_err(Error::custom)
+            }
+            _ => Err(Error::unexpected_expr_type(expr)),
+        },
+        other => Err(Error::unexpected_expr_type(other)),
+    }
+    .map_err(|e| e.with_span(expr))
+}
+
+macro_rules! numbers {
+    ($float:literal: $($ty:ty),* $(,)?) => {$(
+        impl Number for $ty {
+            const FLOAT: bool = $float;
+        }
+
+        impl FromMeta for $ty {
+            fn from_expr(expr: &Expr) -> Result<Self> {
+                number_from_expr(expr)
+            }
+
+            fn from_value(value: &Lit) -> Result<Self> {
+                number_from_value(value)
+            }
+        }
+    )*};
+}
+
+numbers!(false: u8, u16, u32, u64, u128, usize, i8, i16, i32, i64, i128, isize);
+numbers!(false:
+    NonZeroU8, NonZeroU16, NonZeroU32, NonZeroU64, NonZeroU128, NonZeroUsize,
+    NonZeroI8, NonZeroI16, NonZeroI32, NonZeroI64, NonZeroI128, NonZeroIsize,
+);
+numbers!(true: f32, f64);

@@ -1,0 +1,169 @@
+//! Syntax-tree values: paths, identifiers, expressions, types, literals,
+//! where clauses and meta items.
+
+use quote::ToTokens;
+use syn::{Expr, ExprLit, Lit, Meta, WhereClause, WherePredicate};
+
+use super::{peel_groups, FromMeta};
+use crate::ast::NestedMeta;
+use crate::{Error, Result};
+
+/// Parses the contents of a string literal as `T`, with every token spanned
+/// at the literal; contents that do not parse are an unknown value.
+fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
+    match value {
+        Lit::Str(lit) => lit.parse().map_err(|_| Error::unknown_lit_str_value(lit)),
+        _ => Err(Error::unexpected_lit_type(value)),
+    }
+}
+
+/// `x = a::b` or `x = "a::b"`. A qualified-self prefix (`<T as Trait>::`)
+/// is dropped.
+impl FromMeta for syn::Path {
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        match peel_groups(expr) {
+            Expr::Path(path) => Ok(path.path.clone()),
+            Expr::Lit(lit) => Self::from_value(&lit.lit),
+            other => Err(Error::unexpected_expr_type(other)),
+        }
+        .map_err(|e| e.with_span(expr))
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+/// `x = name` or `x = "name"`: one identifier (a keyword only in raw form,
+/// `r#type`).
+impl FromMeta for syn::Ident {
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        let inner = peel_groups(expr);
+        match inner {
+            Expr::Path(path) if path.qself.is_none() => match path.path.get_ident() {
+                Some(ident) => Ok(ident.clone()),
+                None => Err(Error::unexpected_expr_type(inner)),
+            },
+            Expr::Lit(lit) => Self::from_value(&lit.lit),
+            other => Err(Error::unexpected_expr_type(other)),
+        }
+        .map_err(|e| e.with_span(expr))
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+/// Any expression, kept as it was written: `x = a + b`, `x = f(1)`. A
+/// string is kept as a string literal expression, not parsed.
+impl FromMeta for Expr {
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        Ok(expr.clone())
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        Ok(Expr::Lit(ExprLit {
+            attrs: Vec::new(),
+            lit: value.clone(),
+        }))
+    }
+}
+
+/// `x = Vec<u8>` written as a string, `x = "Vec<u8>"`, or any expression
+/// whose tokens also read as a type: `x = u8`, `x = (A, B)`, `x = [u8; 4]`.
+impl FromMeta for syn::Type {
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        match peel_groups(expr) {
+            Expr::Lit(lit) => Self::from_value(&lit.lit),
+            Expr::Path(path) => Ok(syn::Type::Path(syn::TypePath {
+                qself: path.qself.clone(),
+                path: path.path.clone(),
+            })),
+            other => {
+                syn::parse2(other.to_token_stream()).map_err(|_| Error::unexpected_expr_type(other))
+            }
+        }
+        .map_err(|e| e.with_span(expr))
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+/// Any literal, as it was written.
+impl FromMeta for Lit {
+    fn from_value(value: &Lit) -> Result<Self> {
+        Ok(value.clone())
+    }
+}
+
+macro_rules! lit_kinds {
+    ($($variant:ident => $ty:ident,)*) => {$(
+        #[doc = concat!("A literal of the one kind `syn::", stringify!($ty), "`.")]
+        impl FromMeta for syn::$ty {
+            fn from_value(value: &Lit) -> Result<Self> {
+                match value {
+                    Lit::$variant(lit) => Ok(lit.clone()),
+                    _ => Err(Error::unexpected_lit_type(value)),
+                }
+            }
+        }
+    )*};
+}
+
+lit_kinds! {
+    Str => LitStr,
+    ByteStr => LitByteStr,
+    CStr => LitCStr,
+    Byte => LitByte,
+    Char => LitChar,
+    Int => LitInt,
+    Float => LitFloat,
+    Bool => LitBool,
+}
+
+/// `x = "where T: Trait"`: a whole where clause, keyword included.
+impl FromMeta for WhereClause {
+    fn from_value(value: &Lit) -> Result<Self> {
+        parse_lit_str(value)
+    }
+}
+
+/// `x = "T: Trait, U: Other"`: the predicates of a where clause, without the
+/// keyword.
+impl FromMeta for Vec<WherePredicate> {
+    fn from_value(value: &Lit) -> Result<Self> {
+        match value {
+            Lit::Str(lit) => {
+                let clause = syn::LitStr::new(&format!("where {}", lit.value()), lit.span());
+                WhereClause::from_value(&Lit::Str(clause))
+                    .map(|clause| clause.predicates.into_iter().collect())
+            }
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
+    }
+}
+
+/// The meta item itself, in any form.
+impl FromMeta for Meta {
+    fn from_meta(item: &Meta) -> Result<Self> {
+        Ok(item.clone())
+    }
+}
+
+/// The element itself: a meta item of any form, or a bare literal.
+impl FromMeta for NestedMeta {
+    fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
+        Ok(item.clone())
+    }
+
+    fn from_meta(item: &Meta) -> Result<Self> {
+        Ok(NestedMeta::Meta(item.clone()))
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        Ok(NestedMeta::Lit(value.clone()))
+    }
+}
