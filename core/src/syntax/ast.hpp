@@ -106,11 +106,11 @@ struct QSelf {
 /// `?Sized`, `for<'a> Fn(T)`, `'a`, `~const Trait`, `use<'a, T>` ...
 struct TypeParamBound {
   enum class Kind : std::uint8_t { Trait, Lifetime, Verbatim } kind = Kind::Trait;
-  Path path;              // Trait
-  bool maybe = false;     // Trait: `?` modifier
-  bool paren = false;     // Trait: written in parentheses
-  Lifetime lifetime;      // Lifetime
-  TokenStream tokens;     // the bound as written
+  Path path;           // Trait
+  bool maybe = false;  // Trait: `?` modifier
+  bool paren = false;  // Trait: written in parentheses
+  Lifetime lifetime;   // Lifetime
+  TokenStream tokens;  // the bound as written
   Span node_span() const;
   void to_tokens(TokenStream& out) const;
 };
@@ -141,15 +141,15 @@ struct Type {
     Verbatim,
   } kind = Kind::Verbatim;
 
-  std::optional<QSelf> qself;            // Path
-  Path path;                             // Path; Macro: the macro's path
-  std::vector<Type> elems;               // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
-  std::vector<BareFnArg> inputs;         // BareFn
-  std::optional<Box<Type>> output;       // BareFn: return type when written
-  std::vector<TypeParamBound> bounds;    // ImplTrait, TraitObject
-  std::optional<Lifetime> lifetime;      // Reference
-  bool mutability = false;               // Ptr (`*mut`), Reference (`&mut`)
-  TokenStream tokens;                    // the whole type as written
+  std::optional<QSelf> qself;          // Path
+  Path path;                           // Path; Macro: the macro's path
+  std::vector<Type> elems;             // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
+  std::vector<BareFnArg> inputs;       // BareFn
+  std::optional<Box<Type>> output;     // BareFn: return type when written
+  std::vector<TypeParamBound> bounds;  // ImplTrait, TraitObject
+  std::optional<Lifetime> lifetime;    // Reference
+  bool mutability = false;             // Ptr (`*mut`), Reference (`&mut`)
+  TokenStream tokens;                  // the whole type as written
 
   /// The inner type of Array/Slice/Ptr/Reference/Paren/Group.
   const Type& elem() const { return elems.front(); }
@@ -179,18 +179,53 @@ struct GenericArgument {
 /// engine keeps the kind, the tokens, and the parts it asks about.
 struct Expr {
   enum class Kind : std::uint8_t {
-    Array, Assign, Async, Await, Binary, Block, Break, Call, Cast, Closure,
-    Const, Continue, Field, ForLoop, Group, If, Index, Infer, Let, Lit,
-    Loop, Macro, Match, MethodCall, Paren, Path, Range, RawAddr, Reference,
-    Repeat, Return, Struct, Try, TryBlock, Tuple, Unary, Unsafe, Verbatim,
-    While, Yield,
+    Array,
+    Assign,
+    Async,
+    Await,
+    Binary,
+    Block,
+    Break,
+    Call,
+    Cast,
+    Closure,
+    Const,
+    Continue,
+    Field,
+    ForLoop,
+    Group,
+    If,
+    Index,
+    Infer,
+    Let,
+    Lit,
+    Loop,
+    Macro,
+    Match,
+    MethodCall,
+    Paren,
+    Path,
+    Range,
+    RawAddr,
+    Reference,
+    Repeat,
+    Return,
+    Struct,
+    Try,
+    TryBlock,
+    Tuple,
+    Unary,
+    Unsafe,
+    Verbatim,
+    While,
+    Yield,
   } kind = Kind::Verbatim;
 
-  std::optional<Lit> lit;               // Lit
-  std::optional<QSelf> qself;           // Path
-  Path path;                            // Path; Macro: the macro path; Struct: the struct path
-  std::optional<Box<Expr>> inner;       // Group and Paren: the expression inside
-  TokenStream tokens;                   // the whole expression as written
+  std::optional<Lit> lit;          // Lit
+  std::optional<QSelf> qself;      // Path
+  Path path;                       // Path; Macro: the macro path; Struct: the struct path
+  std::optional<Box<Expr>> inner;  // Group and Paren: the expression inside
+  TokenStream tokens;              // the whole expression as written
 
   /// The kind word used in "Unexpected type `...`" messages.
   std::string_view kind_word() const;
@@ -338,8 +373,10 @@ struct Variant {
 
 struct Data {
   enum class Kind : std::uint8_t { Struct, Enum, Union } kind = Kind::Struct;
-  Fields fields;                  // Struct; Union: the named fields
-  std::vector<Variant> variants;  // Enum
+  Fields fields;                            // Struct; Union: the named fields
+  std::vector<Variant> variants;            // Enum
+  SpanHandle brace_span = kCallSite;        // Enum: the `{...}` group
+  SpanHandle brace_close_span = kCallSite;  // Enum: the `}`
 };
 
 struct DeriveInput {

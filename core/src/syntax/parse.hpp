@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,12 +42,18 @@ class Cursor {
   /// A cursor over the contents of the group at `peek()`, which must be an
   /// Open token; does not advance this cursor.
   Cursor group_cursor() const;
+  /// The span of the closing delimiter of the group at `peek()`.
+  SpanHandle group_close_span() const;
 
   Cursor fork() const { return *this; }
   /// Moves this cursor to where `ahead`, a fork of it, stands.
   void advance_to(const Cursor& ahead) { pos_ = ahead.pos_; }
 
   std::size_t position() const { return pos_; }
+  /// How many nested types or expressions the parser is inside of; shared by
+  /// forks and group cursors so that nesting through groups counts too.
+  std::uint32_t depth() const { return depth_; }
+  void set_depth(std::uint32_t d) { depth_ = d; }
   /// The tokens from `start` (an earlier `position()`) up to here.
   TokenView since(std::size_t start) const { return toks_.subspan(start, pos_ - start); }
   TokenView rest() const { return toks_.subspan(pos_); }
@@ -62,13 +69,18 @@ class Cursor {
   TokenView toks_;
   std::size_t pos_ = 0;
   SpanHandle end_span_;
+  std::uint32_t depth_ = 0;
 };
+
+/// Types and expressions nest at most this deep; deeper input is an error
+/// ("nesting too deep") rather than a risk to the stack.
+inline constexpr std::uint32_t kMaxNesting = 256;
 
 // Parse one node at the cursor; on success the cursor stands after it.
 ParseResult<Ident> parse_ident(Cursor& c);  // any identifier, keywords included
 ParseResult<Lifetime> parse_lifetime(Cursor& c);
 ParseResult<Lit> parse_lit(Cursor& c);
-ParseResult<Path> parse_path(Cursor& c);       // a path in type position (generic args without turbofish)
+ParseResult<Path> parse_path(Cursor& c);            // a path in type position (generic args without turbofish)
 ParseResult<Path> parse_mod_style_path(Cursor& c);  // segments only, as in attribute paths
 ParseResult<Type> parse_type(Cursor& c);
 ParseResult<Expr> parse_expr(Cursor& c);
@@ -84,6 +96,19 @@ ParseResult<Field> parse_named_field(Cursor& c);
 ParseResult<Field> parse_unnamed_field(Cursor& c);
 ParseResult<Variant> parse_variant(Cursor& c);
 ParseResult<DeriveInput> parse_derive_input(Cursor& c);
+/// A const generic argument or const parameter default: a literal (also
+/// negative), a block, an identifier or path, or an invisible group.
+ParseResult<Expr> parse_const_argument(Cursor& c);
+/// An expression where a struct literal may not stand (the condition of
+/// `if`/`while`, the scrutinee of `match`): `a {` ends the expression at `{`.
+ParseResult<Expr> parse_expr_no_struct(Cursor& c);
+/// A literal as an element of a meta list: literal tokens, `true`/`false`,
+/// and a `-` directly before a number.
+bool peek_lit(const Cursor& c);
+
+/// Checks that `tokens` is balanced: every Open's extent leads to a Close
+/// of the same delimiter that points back to it, and no Close stands alone.
+ParseResult<Unit> check_balanced(TokenView tokens);
 
 /// Parses the whole of `tokens` as one `T` by `parse`; tokens left over are
 /// an error ("unexpected token") at the first of them.

@@ -1,0 +1,154 @@
+// Identifiers, lifetimes and literals.
+#include <algorithm>
+#include <array>
+
+#include "syntax/literal.hpp"
+#include "syntax/parse_internal.hpp"
+
+namespace feldane::syntax {
+
+namespace detail {
+
+bool is_keyword(std::string_view word) {
+  static constexpr std::array<std::string_view, 51> kKeywords = {
+      "_",      "abstract", "as",      "async", "await",   "become", "box",   "break", "const",    "continue", "crate",
+      "do",     "dyn",      "else",    "enum",  "extern",  "false",  "final", "fn",    "for",      "if",       "impl",
+      "in",     "let",      "loop",    "macro", "match",   "mod",    "move",  "mut",   "override", "priv",     "pub",
+      "ref",    "return",   "Self",    "self",  "static",  "struct", "super", "trait", "true",     "try",      "type",
+      "typeof", "unsafe",   "unsized", "use",   "virtual", "where",  "while",
+  };
+  if (word == "yield") return true;
+  return std::find(kKeywords.begin(), kKeywords.end(), word) != kKeywords.end();
+}
+
+bool peek_plain_ident(const Cursor& c) {
+  const Token* t = c.peek();
+  return t && t->is_ident() && !is_keyword(t->text);
+}
+
+bool peek_lifetime(const Cursor& c) {
+  const Token* t = c.peek();
+  if (!t || !t->is_punct('\'')) return false;
+  const Token* n = c.peek(1);
+  return n && n->is_ident();
+}
+
+bool peek_group(const Cursor& c, Delimiter d) {
+  const Token* t = c.peek();
+  return t && t->is_open(d);
+}
+
+bool peek_single_punct(const Cursor& c, char ch) {
+  const Token* t = c.peek();
+  if (!t || !t->is_punct(ch)) return false;
+  if (t->spacing == Spacing::Alone) return true;
+  const Token* n = c.peek(1);
+  if (!n || n->kind != TokenKind::Punct) return true;
+  // A joint punct followed by one that does not combine with it still
+  // stands alone, as `:` in `a:&T` or `=` in `x=-1`.
+  const char a = ch, b = n->punct;
+  switch (a) {
+    case ':':
+      return b != ':';
+    case '=':
+      return b != '=' && b != '>';
+    case '.':
+      return b != '.';
+    case '&':
+      return b != '&' && b != '=';
+    case '|':
+      return b != '|' && b != '=';
+    case '-':
+      return b != '>' && b != '=';
+    case '<':
+      return b != '=' && b != '<' && b != '-';
+    case '>':
+      return b != '=' && b != '>';
+    case '!':
+      return b != '=';
+    default:
+      return b != '=';
+  }
+}
+
+ParseResult<Ident> parse_plain_ident(Cursor& c) {
+  const Token* t = c.peek();
+  if (!t || !t->is_ident() || is_keyword(t->text)) return c.expected("identifier");
+  Ident id{t->text, t->span};
+  c.advance();
+  return id;
+}
+
+TokenStream tokens_of(TokenView v) { return TokenStream::from(v); }
+
+/// The literal token inside an invisible group that holds only it, as a
+/// macro's `$x:literal` fragment arrives; nullptr otherwise.
+const Token* lit_in_group(const Cursor& c) {
+  const Token* t = c.peek();
+  if (!t || !t->is_open(Delimiter::None) || t->extent != 2) return nullptr;
+  const Token* inner = t + 1;
+  if (inner->is_literal() || inner->is_ident("true") || inner->is_ident("false")) return inner;
+  return nullptr;
+}
+
+bool is_number(const Token* t) {
+  if (!t || !t->is_literal()) return false;
+  const LitKind k = classify_literal(t->text);
+  return k == LitKind::Int || k == LitKind::Float;
+}
+
+}  // namespace detail
+
+ParseResult<Ident> parse_ident(Cursor& c) {
+  const Token* t = c.peek();
+  if (!t || !t->is_ident()) return c.expected("identifier");
+  Ident id{t->text, t->span};
+  c.advance();
+  return id;
+}
+
+ParseResult<Lifetime> parse_lifetime(Cursor& c) {
+  if (!detail::peek_lifetime(c)) return c.expected("lifetime");
+  Lifetime lt;
+  lt.apostrophe = c.peek()->span;
+  c.advance();
+  lt.ident = Ident{c.peek()->text, c.peek()->span};
+  c.advance();
+  return lt;
+}
+
+bool peek_lit(const Cursor& c) {
+  const Token* t = c.peek();
+  if (!t) return false;
+  if (t->is_literal() || t->is_ident("true") || t->is_ident("false")) return true;
+  if (t->is_punct('-')) return detail::is_number(c.peek(1));
+  return detail::lit_in_group(c) != nullptr;
+}
+
+ParseResult<Lit> parse_lit(Cursor& c) {
+  const Token* t = c.peek();
+  if (!t) return c.expected("literal");
+  Lit lit;
+  if (const Token* inner = detail::lit_in_group(c)) t = inner;
+  if (t->is_literal()) {
+    lit.kind = classify_literal(t->text);
+    lit.repr = t->text;
+    lit.span = t->span;
+  } else if (t->is_ident("true") || t->is_ident("false")) {
+    lit.kind = LitKind::Bool;
+    lit.repr = t->text;
+    lit.span = t->span;
+  } else if (t->is_punct('-') && detail::is_number(c.peek(1))) {
+    const Token* num = c.peek(1);
+    lit.kind = classify_literal(num->text);
+    lit.repr = "-" + num->text;
+    lit.span = num->span;
+    c.advance();
+  } else {
+    return c.expected("literal");
+  }
+  c.advance();
+  return lit;
+}
+
+}  // namespace feldane::syntax
