@@ -1,0 +1,81 @@
+// Helpers for the options tests: read a derive input's options and describe
+// the outcome as the record, the errors (message and span start) or the stop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/stop.hpp"
+#include "meta/source.hpp"
+#include "options/from_meta.hpp"
+
+namespace feldane::testing {
+
+/// An expected error: its message and the token it points at (the `nth`
+/// occurrence of `at` in the source).
+struct Mark {
+  std::string message;
+  std::string at;
+  std::size_t nth = 0;
+};
+
+struct Outcome {
+  std::optional<options::FromMetaOptions> options;
+  std::vector<Reported> errors;
+  std::optional<std::string> stop;
+};
+
+inline Outcome read_options(const Source& src) {
+  Outcome out;
+  try {
+    Result<options::FromMetaOptions> r = options::FromMetaOptions::new_(src.derive_input());
+    if (r.ok()) {
+      out.options.emplace(std::move(r).value());
+    } else {
+      out.errors = reported(std::move(r).error());
+    }
+  } catch (const Stop& s) {
+    out.stop = s.message();
+  }
+  return out;
+}
+
+inline std::vector<Reported> expected_errors(const Source& src, const std::vector<Mark>& marks) {
+  std::vector<Reported> out;
+  for (const Mark& m : marks) out.push_back({m.message, src.at(m.at, m.nth)});
+  return out;
+}
+
+/// The options of `text`, which must read without error.
+inline options::FromMetaOptions options_of(const std::string& text) {
+  Outcome o = read_options(Source(text));
+  if (!o.options) {
+    std::string why = o.stop ? *o.stop : (o.errors.empty() ? "?" : o.errors.front().message);
+    ADD_FAILURE() << "options of `" << text << "` failed: " << why;
+    throw std::runtime_error("no options");
+  }
+  return std::move(*o.options);
+}
+
+/// A table row: a derive input and the errors its options report, in order.
+struct ErrorCase {
+  std::string source;
+  std::vector<Mark> errors;
+};
+
+inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
+
+inline void expect_errors(const ErrorCase& c) {
+  Source src(c.source);
+  Outcome o = read_options(src);
+  ASSERT_FALSE(o.stop) << *o.stop;
+  EXPECT_EQ(o.errors, expected_errors(src, c.errors));
+  if (c.errors.empty()) {
+    EXPECT_TRUE(o.options.has_value());
+  }
+}
+
+}  // namespace feldane::testing
