@@ -1,0 +1,63 @@
+#include "feldane_expand/compile_errors.hpp"
+
+#include <cstddef>
+#include <optional>
+
+#include "syntax/literal.hpp"
+
+namespace feldane::tools {
+
+namespace {
+
+using syntax::TokenView;
+
+bool path_sep_at(TokenView v, std::size_t i) {
+  return i + 1 < v.size() && v[i].is_punct(':') && v[i].spacing == syntax::Spacing::Joint && v[i + 1].is_punct(':');
+}
+
+/// The invocation starting at `i`: its message and the index past it.
+std::optional<std::pair<std::string, std::size_t>> invocation_at(TokenView v, std::size_t i) {
+  std::size_t k = i;
+  if (path_sep_at(v, k)) k += 2;
+  if (k + 2 < v.size() && (v[k].is_ident("core") || v[k].is_ident("std")) && path_sep_at(v, k + 1)) {
+    k += 3;
+  } else if (k != i) {
+    return std::nullopt;
+  }
+  if (k + 2 >= v.size() || !v[k].is_ident("compile_error") || !v[k + 1].is_punct('!') || !v[k + 2].is_open()) {
+    return std::nullopt;
+  }
+  TokenView args = syntax::group_contents(v, k + 2);
+  if (args.size() != 1 || !args[0].is_literal()) return std::nullopt;
+  std::optional<std::string> message = syntax::decode_string(args[0].text);
+  if (!message) return std::nullopt;
+  std::size_t end = syntax::next_tree(v, k + 2);
+  // A trailing `;` belongs to the invocation.
+  if (end < v.size() && v[end].is_punct(';')) ++end;
+  return std::pair{*std::move(message), end};
+}
+
+}  // namespace
+
+SplitExpansion split_compile_errors(TokenView expansion) {
+  SplitExpansion out;
+  std::size_t i = 0;
+  while (i < expansion.size()) {
+    if (auto found = invocation_at(expansion, i)) {
+      // From the first token of the path to the group of the message.
+      syntax::Span span{expansion[i].span, expansion[i].span};
+      for (std::size_t k = i; k < found->second; k = syntax::next_tree(expansion, k)) {
+        if (expansion[k].is_open()) span.hi = expansion[k].span;
+      }
+      out.errors.push_back({std::move(found->first), span});
+      i = found->second;
+      continue;
+    }
+    std::size_t next = syntax::next_tree(expansion, i);
+    out.code.append(expansion.subspan(i, next - i));
+    i = next;
+  }
+  return out;
+}
+
+}  // namespace feldane::tools

@@ -1,0 +1,147 @@
+#include "feldane_expand/expand_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bridge/c_api.h"
+#include "bridge/wire.hpp"
+#include "feldane_expand/compile_errors.hpp"
+#include "feldane_expand/derive_sites.hpp"
+#include "feldane_expand/rustfmt.hpp"
+#include "feldane_expand/source.hpp"
+#include "syntax/printer.hpp"
+
+namespace feldane::tools {
+
+namespace {
+
+/// An engine buffer, released at scope end.
+struct EngineReply {
+  FeldaneBuffer buffer{nullptr, 0};
+  EngineReply() = default;
+  EngineReply(const EngineReply&) = delete;
+  EngineReply& operator=(const EngineReply&) = delete;
+  ~EngineReply() { feldane_free(buffer); }
+  std::span<const std::uint8_t> bytes() const { return {buffer.data, buffer.len}; }
+  std::string text() const {
+    if (buffer.data == nullptr) return "the engine could not allocate its message";
+    return std::string(reinterpret_cast<const char*>(buffer.data), buffer.len);
+  }
+};
+
+/// What one derive produced: its tokens, or the message of a stop or an
+/// internal fault.
+struct Outcome {
+  bool stopped = false;
+  std::string message;
+  syntax::TokenStream tokens;
+};
+
+/// Runs one derive through the engine's C entry, as the macro crate does.
+Outcome run_derive(derive::DeriveKind kind, const syntax::TokenStream& item, std::uint32_t span_count) {
+  Outcome outcome;
+  auto input = bridge::encode_wire(item, span_count);
+  if (!input) {
+    outcome.stopped = true;
+    outcome.message = "internal error in feldane: " + input.error();
+    return outcome;
+  }
+  EngineReply reply;
+  int32_t status = feldane_expand(static_cast<std::uint32_t>(kind), input->data(), input->size(), &reply.buffer);
+  if (status == FELDANE_OK) {
+    auto decoded = bridge::decode_wire(reply.bytes());
+    if (decoded) {
+      outcome.tokens = std::move(decoded->tokens);
+      return outcome;
+    }
+    outcome.stopped = true;
+    outcome.message = "internal error in feldane: the engine returned a malformed token stream: " + decoded.error();
+    return outcome;
+  }
+  outcome.stopped = true;
+  outcome.message = status == FELDANE_STOP ? reply.text() : "internal error in feldane: " + reply.text();
+  return outcome;
+}
+
+void print_code(const syntax::TokenStream& code, std::ostream& out, const ExpandOptions& options) {
+  if (code.empty()) return;
+  std::string printed = syntax::print_tokens(code);
+  if (options.format) {
+    if (auto formatted = format_with_rustfmt(printed)) {
+      out << *formatted;
+      if (!formatted->empty() && formatted->back() != '\n') out << '\n';
+      return;
+    }
+  }
+  out << printed << '\n';
+}
+
+}  // namespace
+
+int expand_source(std::string_view path, std::string_view text, std::ostream& out, std::ostream& err,
+                  const ExpandOptions& options) {
+  auto source = lex_source(text);
+  if (!source) {
+    err << format_location(path, source.error().position) << ": error: " << source.error().message << '\n';
+    return kBadInput;
+  }
+  std::vector<DeriveSite> sites = find_derive_sites(source->tokens);
+  if (sites.empty()) {
+    err << "error: no feldane derive found in " << path << '\n';
+    return kBadInput;
+  }
+  int status = kExpandedCleanly;
+  bool first = true;
+  for (const DeriveSite& site : sites) {
+    for (const DeriveRequest& request : site.derives) {
+      syntax::SourcePosition call_site = source->position(request.name_span, {});
+      if (!first) out << '\n';
+      first = false;
+      out << "// #[derive(" << derive::derive_name(request.kind) << ")] on `" << site.name << "` at "
+          << format_location(path, call_site) << '\n';
+      Outcome outcome = run_derive(request.kind, site.item, source->span_count());
+      if (outcome.stopped) {
+        out.flush();
+        err << format_location(path, call_site) << ": error: " << outcome.message << '\n';
+        status = kReportedErrors;
+        continue;
+      }
+      SplitExpansion split = split_compile_errors(outcome.tokens);
+      print_code(split.code, out, options);
+      out.flush();
+      for (const CompileError& e : split.errors) {
+        err << format_location(path, source->position(e.span.lo, call_site)) << ": error: " << e.message << '\n';
+        status = kReportedErrors;
+      }
+      err.flush();
+    }
+  }
+  return status;
+}
+
+int expand_file(std::string_view path, std::ostream& out, std::ostream& err, const ExpandOptions& options) {
+  std::string name(path);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+  std::string text;
+  int failure = 0;
+  if (!file) {
+    failure = errno;
+  } else {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
+    if (std::ferror(file.get())) failure = errno != 0 ? errno : EIO;
+  }
+  if (failure != 0) {
+    err << "error: cannot read " << path << ": " << std::strerror(failure) << '\n';
+    return kBadInput;
+  }
+  return expand_source(path, text, out, err, options);
+}
+
+}  // namespace feldane::tools
