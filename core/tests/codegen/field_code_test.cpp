@@ -1,0 +1,178 @@
+// The per-field pieces of a generated reader, read from real field options.
+#include <gtest/gtest.h>
+
+#include "codegen/field.hpp"
+#include "generate.hpp"
+
+namespace feldane::testing {
+namespace {
+
+using codegen::Field;
+
+const Field& field(const codegen::TraitImpl& t, std::size_t i) { return t.data.as_struct()->fields.at(i); }
+
+template <class Piece>
+std::string text(const Piece& piece) {
+  syntax::TokenStream out;
+  piece.to_tokens(out);
+  return canonical(out);
+}
+
+TEST(FieldCode, Declarations) {
+  Derived d(R"(struct S {
+    a: u8,
+    #[feldane(multiple)] b: Vec<String>,
+    #[feldane(flatten)] c: Inner,
+    #[feldane(skip)] d: u8,
+  })");
+  auto t = d.trait_impl();
+  EXPECT_EQ(text(field(t, 0).as_declaration()),
+            canonical("let mut a: (bool, ::feldane::export::Option<u8>) = (false, None);"));
+  EXPECT_EQ(text(field(t, 1).as_declaration()),
+            canonical("let mut b: Vec<String> = ::feldane::export::Default::default();"));
+  EXPECT_EQ(text(field(t, 2).as_declaration()),
+            canonical("let mut c: (bool, ::feldane::export::Option<Inner>) = (false, None);"
+                      "let mut __flatten: Vec<::feldane::ast::NestedMeta> = vec![];"));
+  EXPECT_EQ(text(field(t, 3).as_declaration()),
+            canonical("let mut d: (bool, ::feldane::export::Option<u8>) = (false, None);"));
+}
+
+TEST(FieldCode, MatchArms) {
+  Derived d(R"(struct S {
+    #[feldane(rename = "the_a")] a: u8,
+    #[feldane(multiple, with = read_b, map = fix)] b: Vec<String>,
+    #[feldane(skip)] c: u8,
+    #[feldane(flatten)] e: Inner,
+  })");
+  auto t = d.trait_impl();
+  EXPECT_EQ(text(field(t, 0).as_match()), canonical(R"("the_a" => { if !a.0 { a = (true, __errors.handle(
+                ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(::feldane::FromMeta::from_meta)(__inner)
+                .map_err(|e| e.with_span(&__inner).at("the_a")))); }
+              else { __errors.push(::feldane::Error::duplicate_field("the_a").with_span(&__inner)); } })"));
+  EXPECT_EQ(text(field(t, 1).as_match()),
+            canonical(R"("b" => { let __len = b.len(); if let ::feldane::export::Some(__val) = __errors.handle(
+                ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner).map(fix)
+                .map_err(|e| e.with_span(&__inner).at(&format!("{}[{}]", "b", __len)))) { b.push(__val) } })"));
+  EXPECT_EQ(text(field(t, 2).as_match()), "");
+  EXPECT_EQ(text(field(t, 3).as_match()), "");
+}
+
+TEST(FieldCode, PresenceChecks) {
+  Derived d(R"(struct S {
+    #[feldane(rename = "x")] a: Option<u8>,
+    #[feldane(multiple)] b: Vec<u8>,
+    #[feldane(default)] c: u8,
+    #[feldane(skip)] e: u8,
+  })");
+  auto t = d.trait_impl();
+  EXPECT_EQ(text(field(t, 0).as_presence_check()),
+            canonical(R"(if !a.0 { match <Option<u8> as ::feldane::FromMeta>::from_none() {
+                ::feldane::export::Some(__type_fallback) => { a.1 = ::feldane::export::Some(__type_fallback); }
+                ::feldane::export::None => { __errors.push(::feldane::Error::missing_field("x")) } } })"));
+  EXPECT_EQ(text(field(t, 1).as_presence_check()), "");
+  EXPECT_EQ(text(field(t, 2).as_presence_check()), "");
+  EXPECT_EQ(text(field(t, 3).as_presence_check()), "");
+}
+
+TEST(FieldCode, FlattenInitializerWithAndWithoutSiblings) {
+  Derived d("struct S { #[feldane(flatten)] inner: Inner }");
+  auto t = d.trait_impl();
+  EXPECT_EQ(text(field(t, 0).as_flatten_initializer({})),
+            canonical("inner = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)));"));
+  EXPECT_EQ(text(field(t, 0).as_flatten_initializer({"a", "b"})),
+            canonical(R"(inner = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
+                .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a", "b"]))));)"));
+}
+
+TEST(FieldCode, Initializers) {
+  Derived d(R"(struct S {
+    a: u8,
+    #[feldane(multiple)] b: Vec<u8>,
+    #[feldane(multiple, default = more)] c: Vec<u8>,
+    #[feldane(default)] e: u8,
+    #[feldane(default = "make")] f: u8,
+  })");
+  auto t = d.trait_impl();
+  EXPECT_EQ(text(field(t, 0).as_initializer()),
+            canonical(R"(a: a.1.expect("Uninitialized fields without defaults were already checked"))"));
+  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: b"));
+  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: if !c.is_empty() { c } else { more() }"));
+  EXPECT_EQ(text(field(t, 3).as_initializer()),
+            canonical("e: if let Some(__val) = e.1 { __val } else { ::feldane::export::Default::default() }"));
+  EXPECT_EQ(text(field(t, 4).as_initializer()), canonical("f: if let Some(__val) = f.1 { __val } else { make() }"));
+}
+
+TEST(FieldCode, ContainerDefaultIsInheritedByFieldsWithoutTheirOwn) {
+  Derived d(R"(#[feldane(default)] struct S { a: u8, #[feldane(default = zero)] b: u8, #[feldane(skip)] c: u8 })");
+  auto t = d.trait_impl();
+  EXPECT_EQ(text(field(t, 0).as_initializer()),
+            canonical("a: if let Some(__val) = a.1 { __val } else { __default.a }"));
+  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: if let Some(__val) = b.1 { __val } else { zero() }"));
+  EXPECT_EQ(text(field(t, 2).as_initializer()),
+            canonical("c: if let Some(__val) = c.1 { __val } else { __default.c }"));
+}
+
+TEST(FieldCode, NamesLeaveOutSkippedAndFlattenedFields) {
+  Derived d(R"(#[feldane(rename_all = "camelCase")] struct S {
+    some_field: u8, #[feldane(skip)] b: u8, #[feldane(flatten)] c: Inner, #[feldane(rename = "D")] d: u8 })");
+  auto t = d.trait_impl();
+  EXPECT_EQ(field(t, 0).as_name(), "someField");
+  EXPECT_EQ(field(t, 1).as_name(), std::nullopt);
+  EXPECT_EQ(field(t, 2).as_name(), std::nullopt);
+  EXPECT_EQ(field(t, 3).as_name(), "D");
+}
+
+// Type errors in generated code must point at what the user wrote: the
+// reader at the `with` expression, the fallback at the field type, the
+// default initializer at the default.
+TEST(FieldCode, SpansPointAtTheUsersTokens) {
+  Derived d(R"(struct S {
+    #[feldane(with = read_a)] a: u8,
+    b: Text,
+    #[feldane(default = make_c)] c: u8,
+    #[feldane(default)] e: u8,
+  })");
+  const Source& src = d.source;
+  auto t = d.trait_impl();
+
+  syntax::TokenStream arm;
+  field(t, 0).as_match().to_tokens(arm);
+  EXPECT_EQ(spans_of(arm, "identity"), std::vector<syntax::SpanHandle>{src.at("read_a")});
+  EXPECT_EQ(spans_of(arm, "read_a"), std::vector<syntax::SpanHandle>{src.at("read_a")});
+  EXPECT_EQ(spans_of(arm, "map_err"), std::vector<syntax::SpanHandle>{src.at("read_a")});
+  // The duplicate-field branch is not part of the reader.
+  EXPECT_EQ(spans_of(arm, "duplicate_field"), std::vector<syntax::SpanHandle>{syntax::kCallSite});
+
+  syntax::TokenStream default_reader;
+  field(t, 1).as_match().to_tokens(default_reader);
+  EXPECT_EQ(spans_of(default_reader, "from_meta"), std::vector<syntax::SpanHandle>{src.at("Text")});
+  EXPECT_EQ(spans_of(default_reader, "identity"), std::vector<syntax::SpanHandle>{src.at("Text")});
+
+  syntax::TokenStream check;
+  field(t, 1).as_presence_check().to_tokens(check);
+  EXPECT_EQ(spans_of(check, "from_none"), std::vector<syntax::SpanHandle>{src.at("Text")});
+  EXPECT_EQ(spans_of(check, "missing_field"), std::vector<syntax::SpanHandle>{syntax::kCallSite});
+
+  syntax::TokenStream init;
+  field(t, 2).as_initializer().to_tokens(init);
+  EXPECT_EQ(spans_of(init, "__val"), (std::vector<syntax::SpanHandle>{src.at("make_c"), src.at("make_c")}));
+  EXPECT_EQ(spans_of(init, "make_c"), std::vector<syntax::SpanHandle>{src.at("make_c")});
+
+  syntax::TokenStream trait_init;
+  field(t, 3).as_initializer().to_tokens(trait_init);
+  const syntax::SpanHandle word = src.at("default)] e");
+  EXPECT_EQ(spans_of(trait_init, "Default"), std::vector<syntax::SpanHandle>{word});
+  EXPECT_EQ(spans_of(trait_init, "default"), std::vector<syntax::SpanHandle>{word});
+}
+
+TEST(FieldCode, FieldUsesWhatItsTypeUses) {
+  Derived d("struct S<T, U> { #[feldane(with = parse::<U>, default = make::<U>)] a: Vec<T> }");
+  auto t = d.trait_impl();
+  util::IdentifierSet declared = t.declared_type_params();
+  usage::IdentifierRefSet used = uses_type_params(field(t, 0), usage::Purpose::BoundInference, declared);
+  ASSERT_EQ(used.size(), 1u);
+  EXPECT_EQ((*used.begin())->text, "T");
+}
+
+}  // namespace
+}  // namespace feldane::testing
