@@ -74,7 +74,7 @@ TEST(CApi, ExpandAnswersInTheWireFormatWithTheInputsSpanCount) {
   ASSERT_TRUE(decoded) << decoded.error();
   EXPECT_EQ(decoded->span_count, 9u);
   EXPECT_EQ(syntax::canonical_tokens(decoded->tokens),
-            R"(:: core :: compile_error ! { "feldane::FromMetaItem has been replaced by feldane::FromMeta" })");
+            R"(: : core : : compile_error ! { "feldane::FromMetaItem has been replaced by feldane::FromMeta" })");
 }
 
 // The guard that every entry runs its body in.

@@ -204,7 +204,9 @@ TEST(Wire, EncodingRejectsTokensTheReceiverCannotRebuild) {
   const Case cases[] = {
       {"handle unknown to the receiver", [](syntax::TokenStream&) {}, 8, "token 7: span handle 8"},
       {"no call-site handle", [](syntax::TokenStream&) {}, 0, "span count 0"},
-      {"unclosed group", [](syntax::TokenStream& s) { s.tokens.resize(5); }, 9, "never closed"},
+      {"unclosed group",
+       [](syntax::TokenStream& s) { s.tokens[7] = syntax::Token::punct_char(';', Spacing::Alone, 1); }, 9,
+       "token 3: opening delimiter that is never closed"},
       {"empty literal", [](syntax::TokenStream& s) { s.tokens[5].text.clear(); }, 9, "token 5: identifier or literal"},
       {"text on punctuation", [](syntax::TokenStream& s) { s.tokens[1].text = "'"; }, 9, "token 1: text on a token"},
       {"letter as punctuation", [](syntax::TokenStream& s) { s.tokens[9].punct = 'a'; }, 9, "token 9: not a punct"},

@@ -20,7 +20,7 @@ TokenStream lex_by_column(std::string_view text) {
 }
 
 std::string error_at_call_site(std::string_view message) {
-  return ":: core :: compile_error ! { \"" + std::string(message) + "\" }";
+  return ": : core : : compile_error ! { \"" + std::string(message) + "\" }";
 }
 
 bool all_at_call_site(const TokenStream& s) {
@@ -81,7 +81,7 @@ TEST(Expand, AnItemThatDoesNotParseGetsOnlyTheParsersErrorAtTheOffendingToken) {
     for (DeriveKind kind : {DeriveKind::FromMeta, DeriveKind::FromField, DeriveKind::FromVariant}) {
       TokenStream out = expand(kind, lex_by_column(c.item));
       std::string printed = syntax::canonical_tokens(out);
-      EXPECT_EQ(printed.find(":: core :: compile_error !"), 0u) << c.item << ": " << printed;
+      EXPECT_EQ(printed.find(": : core : : compile_error !"), 0u) << c.item << ": " << printed;
       EXPECT_EQ(printed.find("not available"), std::string::npos) << c.item << ": " << printed;
       ASSERT_FALSE(out.empty());
       EXPECT_EQ(out.tokens.front().span, c.span) << c.item << ": " << printed;

@@ -17,6 +17,8 @@ bool path_sep_at(TokenView v, std::size_t i) {
 
 /// The invocation starting at `i`: its message and the index past it.
 std::optional<std::pair<std::string, std::size_t>> invocation_at(TokenView v, std::size_t i) {
+  // A path segment after `::` starts no invocation of its own.
+  if (i > 0 && v[i - 1].is_punct(':')) return std::nullopt;
   std::size_t k = i;
   if (path_sep_at(v, k)) k += 2;
   if (k + 2 < v.size() && (v[k].is_ident("core") || v[k].is_ident("std")) && path_sep_at(v, k + 1)) {
