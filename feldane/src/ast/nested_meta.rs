@@ -1,11 +1,11 @@
 //! One element of a meta list.
 
-use proc_macro2::TokenStream;
+use proc_macro2::{Delimiter, TokenStream, TokenTree};
 use quote::ToTokens;
 use syn::ext::IdentExt;
 use syn::parse::{Parse, ParseStream, Parser};
 use syn::punctuated::Punctuated;
-use syn::{Ident, Lit, LitBool, Meta, Token};
+use syn::{token, Expr, ExprLit, Ident, Lit, LitBool, MacroDelimiter, Meta, Path, Token};
 
 /// One element of a meta list: the tokens between two commas of
 /// `#[attr(rename = "x", skip, "lit")]`.
@@ -50,11 +50,69 @@ impl Parse for NestedMeta {
         } else if input.peek(Ident::peek_any)
             || (input.peek(Token![::]) && input.peek3(Ident::peek_any))
         {
-            input.parse().map(NestedMeta::Meta)
+            parse_meta(input).map(NestedMeta::Meta)
         } else {
             Err(input.error("expected identifier or literal"))
         }
     }
+}
+
+/// Parses a meta item whose path segments may be any identifier, keywords
+/// included (`type = 1`, `true = 1`, `self`).
+fn parse_meta(input: ParseStream) -> syn::Result<Meta> {
+    let path = parse_meta_path(input)?;
+    if input.peek(token::Paren) || input.peek(token::Bracket) || input.peek(token::Brace) {
+        let TokenTree::Group(group) = input.parse::<TokenTree>()? else {
+            unreachable!("a delimited group was peeked")
+        };
+        let span = group.delim_span();
+        let delimiter = match group.delimiter() {
+            Delimiter::Parenthesis => MacroDelimiter::Paren(token::Paren { span }),
+            Delimiter::Bracket => MacroDelimiter::Bracket(token::Bracket { span }),
+            _ => MacroDelimiter::Brace(token::Brace { span }),
+        };
+        return Ok(Meta::List(syn::MetaList {
+            path,
+            delimiter,
+            tokens: group.stream(),
+        }));
+    }
+    if !input.peek(Token![=]) {
+        return Ok(Meta::Path(path));
+    }
+    let eq_token = input.parse()?;
+    // A lone literal (a negative number included) is kept as a literal, as
+    // the parser does for the value of a whole attribute.
+    let ahead = input.fork();
+    let value = match ahead.parse::<Lit>() {
+        Ok(lit) if ahead.is_empty() || ahead.peek(Token![,]) => {
+            input.parse::<Lit>()?;
+            Expr::Lit(ExprLit {
+                attrs: Vec::new(),
+                lit,
+            })
+        }
+        _ => input.parse()?,
+    };
+    Ok(Meta::NameValue(syn::MetaNameValue {
+        path,
+        eq_token,
+        value,
+    }))
+}
+
+fn parse_meta_path(input: ParseStream) -> syn::Result<Path> {
+    let leading_colon: Option<Token![::]> = input.parse()?;
+    let mut segments = Punctuated::new();
+    segments.push_value(Ident::parse_any(input)?.into());
+    while input.peek(Token![::]) {
+        segments.push_punct(input.parse()?);
+        segments.push_value(Ident::parse_any(input)?.into());
+    }
+    Ok(Path {
+        leading_colon,
+        segments,
+    })
 }
 
 impl ToTokens for NestedMeta {
