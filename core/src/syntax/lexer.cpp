@@ -126,7 +126,6 @@ class Lexer {
   struct OpenGroup {
     std::size_t index;
     SourcePosition start_pos;
-    std::size_t start;
     Delimiter delimiter;
   };
 
@@ -408,7 +407,7 @@ class Lexer {
     t.kind = TokenKind::Open;
     t.delimiter = delimiter_of(c);
     if (balance_) {
-      stack_.push_back({out_.size(), position(i_), i_, t.delimiter});
+      stack_.push_back({out_.size(), position(i_), t.delimiter});
     } else {
       t.span = span(i_, i_ + 1);
     }
