@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/expected.hpp"
-#include "base/stop.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"
 
@@ -94,12 +93,6 @@ class Data {
         break;
     }
     return Error::custom("Unions are not supported");
-  }
-  /// As `try_empty_from`, for a body known not to be a union; a union stops.
-  static Data empty_from(const syntax::Data& body) {
-    Result<Data> r = try_empty_from(body);
-    if (!r.ok()) stop("Data::empty_from called on a union");
-    return std::move(r).value();
   }
 
   bool is_enum() const { return v_.index() == 0; }

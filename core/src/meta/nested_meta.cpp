@@ -1,6 +1,6 @@
 #include "meta/nested_meta.hpp"
 
-#include "syntax/printer.hpp"
+#include "syntax/dump.hpp"
 
 namespace feldane::meta {
 
@@ -15,9 +15,8 @@ void NestedMeta::to_tokens(syntax::TokenStream& out) const {
 }
 
 std::string NestedMeta::debug() const {
-  syntax::TokenStream tokens;
-  to_tokens(tokens);
-  return std::string(is_meta() ? "Meta(" : "Lit(") + syntax::print_tokens(tokens) + ")";
+  if (is_meta()) return "Meta(" + syntax::debug_meta(meta()) + ")";
+  return "Lit(" + syntax::debug_lit(lit()) + ")";
 }
 
 syntax::ParseResult<NestedMeta> parse_nested_meta(syntax::Cursor& c) {

@@ -2,16 +2,10 @@
 
 #include <string>
 
-#include "syntax/printer.hpp"
+#include "syntax/dump.hpp"
 
 namespace feldane::options {
 namespace {
-
-std::string render(const syntax::Meta& item) {
-  syntax::TokenStream tokens;
-  item.to_tokens(tokens);
-  return syntax::print_tokens(tokens);
-}
 
 [[noreturn]] void stop_with(const std::string& rendering) { stop("Wasn't able to parse: `" + rendering + "`"); }
 
@@ -19,7 +13,7 @@ std::string render(const syntax::Meta& item) {
 
 bool is_helper_attribute(const syntax::Attribute& attr) { return attr.path().is_ident("feldane"); }
 
-void stop_unparsable(const syntax::Meta& item) { stop_with(render(item)); }
+void stop_unparsable(const syntax::Meta& item) { stop_with(syntax::debug_meta(item)); }
 
 void stop_unparsable(const meta::NestedMeta& item) { stop_with(item.debug()); }
 
