@@ -96,12 +96,12 @@ fn first_value_is_kept_and_the_second_item_is_a_duplicate() {
 
 #[test]
 fn failed_conversion_is_located_at_the_field_and_not_also_missing() {
-    let src = r#"opts(name = 5, retries = "x")"#;
+    let src = r#"opts(name = 5, retries = true)"#;
     assert_eq!(
         errors_of::<Basic>(src),
         vec![
             at("Unexpected type `int` at name", src, "5", 0),
-            at("Unexpected type `string` at retries", src, "\"x\"", 0),
+            at("Unexpected type `bool` at retries", src, "true", 0),
         ]
     );
 }
@@ -165,7 +165,12 @@ fn multi_segment_paths_never_match_a_field() {
     let src = r#"opts(name::x = "a", name = "b")"#;
     assert_eq!(
         errors_of::<Basic>(src),
-        vec![at("Unknown field: `name::x`", src, "name::x", 0)]
+        vec![at(
+            "Unknown field: `name::x`. Did you mean `name`?",
+            src,
+            "name::x",
+            0
+        )]
     );
 }
 
@@ -325,18 +330,13 @@ fn with_map_and_then_and_skip() {
                 0
             ),
             at("must not be empty at label", src, "label", 0),
-            at(
-                "Unknown field: `cache`. Did you mean `label`?",
-                src,
-                "cache",
-                0
-            ),
+            at("Unknown field: `cache`", src, "cache", 0),
         ]
     );
 }
 
 #[derive(Debug, PartialEq, FromMeta)]
-#[feldane(default = "Defaults::new", rename_all = "kebab-case")]
+#[feldane(default = "Defaults::new", rename_all = "camelCase")]
 struct Defaults {
     max_depth: u32,
     #[feldane(default = "seven")]
@@ -361,7 +361,7 @@ fn seven() -> u32 {
 
 #[test]
 fn container_default_fills_what_the_input_leaves_out() {
-    let d: Defaults = read("opts(max-depth = 3)").unwrap();
+    let d: Defaults = read("opts(maxDepth = 3)").unwrap();
     assert_eq!(
         d,
         Defaults {
@@ -374,7 +374,7 @@ fn container_default_fills_what_the_input_leaves_out() {
     assert_eq!(
         errors_of::<Defaults>(src),
         vec![at(
-            "Unknown field: `max_depth`. Did you mean `max-depth`?",
+            "Unknown field: `max_depth`. Did you mean `maxDepth`?",
             src,
             "max_depth",
             0
