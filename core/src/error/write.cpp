@@ -27,9 +27,9 @@ syntax::ParseError Error::into_parse_error() && {
 }
 
 syntax::TokenStream Error::write_errors() && {
+  const syntax::ParseError messages = std::move(*this).into_parse_error();
   syntax::TokenStream out;
-  for (const syntax::ParseMessage& m : std::move(*this).into_parse_error().messages())
-    write_compile_error(out, m.message, m.span);
+  for (const syntax::ParseMessage& m : messages.messages()) write_compile_error(out, m.message, m.span);
   return out;
 }
 

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "error/error.hpp"
+#include "util/jaro_winkler.hpp"
+#include "util/tsv_table.hpp"
+
+namespace feldane {
+namespace {
+
+std::string suggested(std::string_view name, const std::vector<std::string>& candidates) {
+  const std::vector<std::string_view> views(candidates.begin(), candidates.end());
+  const std::optional<Suggestion> s = did_you_mean(name, views);
+  return s ? s->candidate : "-";
+}
+
+TEST(DidYouMean, SharedTable) {
+  for (const auto& row : testing::read_tsv("did_you_mean.tsv", 3)) {
+    SCOPED_TRACE("did_you_mean.tsv:" + std::to_string(row.line));
+    EXPECT_EQ(suggested(row.columns[0], testing::split_bar(row.columns[1])), row.columns[2]);
+  }
+}
+
+TEST(DidYouMean, ThresholdTiesAndCase) {
+  // The pair sits exactly on the threshold, which does not qualify.
+  ASSERT_EQ(util::jaro_winkler("aaaa", "aabbba"), 0.8);
+  struct Case {
+    std::string name;
+    std::vector<std::string> candidates;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"aaaa", {"aabbba"}, "-"},
+      {"aaaa", {"aabbba", "aaab"}, "aaab"},
+      {"foo", {"fob", "fod"}, "fob"},  // equally similar: the first wins
+      {"foo", {"fod", "fob"}, "fod"},
+      {"foo", {"fob", "foo", "fod"}, "foo"},
+      {"Rename", {"rename"}, "rename"},  // 0.889: differs in case only, still close
+      {"RENAME", {"rename"}, "-"},       // no folding
+      {" rename", {"rename"}, "rename"},
+      {"", {"", "a"}, ""},  // two empty texts are identical
+      {"renam", {}, "-"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(suggested(c.name, c.candidates), c.expected) << c.name;
+
+  const auto s = did_you_mean("renam", {"default", "rename"});
+  ASSERT_TRUE(s.has_value());
+  EXPECT_EQ(s->similarity, util::jaro_winkler("renam", "rename"));
+}
+
+}  // namespace
+}  // namespace feldane
