@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "meta/from_meta_std.hpp"
 #include "meta/source.hpp"
 
 namespace feldane::meta {
@@ -89,6 +90,17 @@ TEST(FromMeta, OuterReadersKeepAnInnerSpan) {
   Result<PreSpanned> r = from_meta<PreSpanned>(Source("x").meta());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().explicit_span(), syntax::Span::of(99));
+}
+
+TEST(FromMeta, ValueReaderSpansHookErrorsAtTheLiteral) {
+  // Read the literal directly, with no enclosing expression or item to fill
+  // the gap: the hook's error has no span of its own.
+  Source src("\"yes\"");
+  syntax::Lit lit = src.parse(syntax::parse_lit);
+  Result<bool> r = FromMeta<bool>::from_value(lit);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().display(), "Unknown literal value `yes`");
+  EXPECT_EQ(r.error().explicit_span(), syntax::Span::of(src.at("\"")));
 }
 
 TEST(FromMeta, NoFallbackByDefault) { EXPECT_FALSE(FromMeta<OnlyString>::from_none().has_value()); }
