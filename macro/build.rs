@@ -24,6 +24,9 @@ fn main() {
         std::env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"),
     );
     let engine = manifest_dir.join("../core/src");
+    let engine = engine
+        .canonicalize()
+        .unwrap_or_else(|e| panic!("cannot find the engine at {}: {e}", engine.display()));
     println!("cargo:rerun-if-changed={}", engine.display());
     println!("cargo:rerun-if-changed=build.rs");
 

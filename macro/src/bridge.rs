@@ -9,6 +9,7 @@ use crate::wire;
 /// The derives, numbered as the engine numbers them.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 #[repr(u32)]
+#[allow(clippy::enum_variant_names)] // the derives' own names
 pub(crate) enum DeriveKind {
     FromMeta = 1,
     FromMetaItem = 2,
@@ -142,13 +143,119 @@ pub(crate) fn roundtrip(tokens: TokenStream) -> TokenStream {
     tokens_or_panic(status, buffer, &flat)
 }
 
-/// Sends raw bytes to the engine's decoder; the status and the message or
-/// the bytes that come back.
 #[cfg(test)]
-pub(crate) fn roundtrip_bytes(bytes: &[u8]) -> (i32, Vec<u8>) {
-    // SAFETY: as in `expand`.
-    let (status, buffer) = call(bytes, |input, len, out| unsafe {
-        feldane_roundtrip(input, len, out)
-    });
-    (status, buffer.bytes().to_vec())
+mod tests {
+    use super::*;
+    use crate::wire::tests::{describe, SAMPLES};
+    use proc_macro2::Span;
+
+    fn panic_message(f: impl FnOnce() -> TokenStream) -> String {
+        let payload = std::panic::catch_unwind(std::panic::AssertUnwindSafe(f))
+            .expect_err("expected a panic");
+        match payload.downcast::<String>() {
+            Ok(s) => *s,
+            Err(payload) => payload
+                .downcast_ref::<&str>()
+                .expect("a text panic")
+                .to_string(),
+        }
+    }
+
+    fn all_at_call_site(tokens: TokenStream) -> bool {
+        let call_site = Span::call_site();
+        describe(tokens)
+            .iter()
+            .all(|(_, start, end)| *start == call_site.start() && *end == call_site.end())
+    }
+
+    #[test]
+    fn tokens_and_spans_survive_the_engines_decoder_and_encoder() {
+        for source in SAMPLES {
+            let tokens: TokenStream = source.parse().unwrap();
+            let back = roundtrip(tokens.clone());
+            assert_eq!(back.to_string(), tokens.to_string(), "{source}");
+            assert_eq!(describe(back), describe(tokens), "{source}");
+        }
+    }
+
+    #[test]
+    fn from_meta_item_answers_with_its_one_error_at_the_call_site() {
+        let out = expand(DeriveKind::FromMetaItem, TokenStream::new());
+        assert_eq!(
+            out.to_string(),
+            r#":: core :: compile_error ! { "feldane::FromMetaItem has been replaced by feldane::FromMeta" }"#
+        );
+        assert!(all_at_call_site(out));
+    }
+
+    #[test]
+    fn a_parse_error_points_at_the_offending_token() {
+        let item: TokenStream = "struct S { a: u8 }\n  extra".parse().unwrap();
+        let out = expand(DeriveKind::FromField, item);
+        let text = out.to_string();
+        assert!(text.starts_with(":: core :: compile_error !"), "{text}");
+        assert!(!text.contains("not available"), "{text}");
+        let (_, start, _) = describe(out).into_iter().next().unwrap();
+        assert_eq!((start.line, start.column), (2, 2), "{text}");
+    }
+
+    #[test]
+    fn each_status_becomes_its_panic() {
+        // A real engine buffer holding a message: the decoder's complaint
+        // about a three-byte input.
+        let engine_message = "malformed token stream: buffer of 3 bytes is shorter than the header";
+        let cases = [
+            (FELDANE_STOP, engine_message.to_string()),
+            (
+                FELDANE_BAD_INPUT,
+                format!("feldane internal error: the engine rejected its input: {engine_message}"),
+            ),
+            (3, format!("feldane internal error: {engine_message}")),
+        ];
+        for (status, expected) in cases {
+            let (first, buffer) = call(&[1, 2, 3], |input, len, out| unsafe {
+                feldane_roundtrip(input, len, out)
+            });
+            assert_eq!(first, FELDANE_BAD_INPUT);
+            let flat = wire::encode(TokenStream::new());
+            assert_eq!(
+                panic_message(|| tokens_or_panic(status, buffer, &flat)),
+                expected
+            );
+        }
+    }
+
+    #[test]
+    fn a_malformed_answer_is_an_internal_error() {
+        let (status, buffer) = call(&[], |_, _, out| {
+            // SAFETY: a valid, empty wire buffer for one span.
+            let valid = wire::encode(TokenStream::new());
+            unsafe { feldane_roundtrip(valid.bytes.as_ptr(), valid.bytes.len(), out) }
+        });
+        assert_eq!(status, FELDANE_OK);
+        let flat = wire::encode("a b".parse().unwrap());
+        let message = panic_message(|| tokens_or_panic(status, buffer, &flat));
+        assert_eq!(
+            message,
+            "feldane internal error: the engine returned a malformed token stream: span count 1 where 3 spans were sent"
+        );
+    }
+
+    #[test]
+    fn calls_from_many_threads_do_not_interfere() {
+        let threads: Vec<_> = (0..8)
+            .map(|i| {
+                std::thread::spawn(move || {
+                    for _ in 0..50 {
+                        let source = format!("struct S{i} {{ a: [u8; {i}] }}");
+                        let tokens: TokenStream = source.parse().unwrap();
+                        assert_eq!(roundtrip(tokens.clone()).to_string(), tokens.to_string());
+                    }
+                })
+            })
+            .collect();
+        for t in threads {
+            t.join().unwrap();
+        }
+    }
 }

@@ -12,8 +12,6 @@ mod wire;
 
 #[cfg(test)]
 mod corpus_tests;
-#[cfg(test)]
-mod tests;
 
 use bridge::DeriveKind;
 

@@ -363,3 +363,181 @@ pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
     }
     Ok(top.into_iter().collect())
 }
+
+#[cfg(test)]
+pub(crate) mod tests {
+    use super::*;
+    use proc_macro2::LineColumn;
+
+    /// Every token as text with the start and end of its span; a group as
+    /// its delimiter with its own span and that of its closing delimiter.
+    pub(crate) fn describe(stream: TokenStream) -> Vec<(String, LineColumn, LineColumn)> {
+        let mut out = Vec::new();
+        for tree in stream {
+            match tree {
+                TokenTree::Group(g) => {
+                    out.push((
+                        format!("open {:?}", g.delimiter()),
+                        g.span().start(),
+                        g.span().end(),
+                    ));
+                    out.extend(describe(g.stream()));
+                    out.push(("close".into(), g.span_close().start(), g.span_close().end()));
+                }
+                TokenTree::Punct(p) => out.push((
+                    format!("{}{:?}", p.as_char(), p.spacing()),
+                    p.span().start(),
+                    p.span().end(),
+                )),
+                other => out.push((other.to_string(), other.span().start(), other.span().end())),
+            }
+        }
+        out
+    }
+
+    /// Items with every kind of token: keywords and raw identifiers,
+    /// lifetimes, literals of every form, joint and alone punctuation,
+    /// nested groups of every delimiter, doc comments, Unicode.
+    pub(crate) const SAMPLES: &[&str] = &[
+        "",
+        "struct r#type<'a, 'static, T: ?Sized + 'a> where T: Fn(&'a u8) -> T;",
+        r####"const X: [u8; 4] = [b'x', 0x1F_u8, 1.5e3f64 as u8, '\n' as u8]; "a\"b" r#"raw"# b"bytes" br##"x"## c"c" 'c' -1"####,
+        "/// doc comment\n#[attr(a = ::b::<C>, ..= .. ... => <<= >>= ->)] enum größe { A = { 1 + 2 }, B(u8), C { x: () } }",
+        "a\n  b\n\tc",
+    ];
+
+    #[test]
+    fn encoding_then_decoding_keeps_tokens_and_spans() {
+        for source in SAMPLES {
+            let tokens: TokenStream = source.parse().unwrap();
+            let flat = encode(tokens.clone());
+            let back = decode(&flat.bytes, &flat.spans).unwrap();
+            assert_eq!(back.to_string(), tokens.to_string(), "{source}");
+            assert_eq!(describe(back), describe(tokens), "{source}");
+        }
+    }
+
+    #[test]
+    fn invisible_groups_survive() {
+        let inner: TokenStream = "a + b".parse().unwrap();
+        let tokens: TokenStream = [TokenTree::Group(Group::new(Delimiter::None, inner))]
+            .into_iter()
+            .collect();
+        let flat = encode(tokens);
+        let back = decode(&flat.bytes, &flat.spans).unwrap();
+        match back.into_iter().collect::<Vec<_>>().as_slice() {
+            [TokenTree::Group(g)] => {
+                assert_eq!(g.delimiter(), Delimiter::None);
+                assert_eq!(g.stream().to_string(), "a + b");
+            }
+            other => panic!("expected one invisible group, got {other:?}"),
+        }
+    }
+
+    #[test]
+    fn encoding_gives_every_token_its_own_handle_after_the_call_site() {
+        let flat = encode("a (b) ::".parse().unwrap());
+        // a, Open, b, Close, :, :
+        assert_eq!(flat.spans.len(), 7);
+        assert_eq!(read_u32(&flat.bytes, 8), 7);
+        let handles: Vec<u32> = (0..6)
+            .map(|i| read_u32(&flat.bytes, HEADER_SIZE + i * RECORD_SIZE + 4))
+            .collect();
+        assert_eq!(handles, [1, 2, 3, 4, 5, 6]);
+        let extents: Vec<u32> = (0..6)
+            .map(|i| read_u32(&flat.bytes, HEADER_SIZE + i * RECORD_SIZE + 8))
+            .collect();
+        assert_eq!(extents, [0, 2, 0, 2, 0, 0]);
+    }
+
+    #[test]
+    fn decoding_rejects_malformed_answers() {
+        let good = encode("x (1) ;".parse().unwrap());
+        // Records: 0 `x`, 1 Open, 2 `1`, 3 Close, 4 `;`.
+        type Patch = fn(&mut Vec<u8>);
+        let cases: &[(&str, Patch, &str)] = &[
+            ("short", |b| b.truncate(10), "shorter than the header"),
+            ("bad magic", |b| b[0] = 0, "magic"),
+            ("bad version", |b| b[4] = 9, "version 9"),
+            (
+                "span count",
+                |b| b[8] = 2,
+                "span count 2 where 6 spans were sent",
+            ),
+            (
+                "truncated",
+                |b| b.truncate(b.len() - 1),
+                "does not match its header",
+            ),
+            (
+                "unknown kind",
+                |b| b[HEADER_SIZE] = 7,
+                "token 0: unknown kind 7",
+            ),
+            (
+                "unknown handle",
+                |b| b[HEADER_SIZE + 4] = 6,
+                "token 0: span handle 6 is unknown",
+            ),
+            (
+                "text range",
+                |b| b[HEADER_SIZE + 16] = 9,
+                "token 0: text range is invalid",
+            ),
+            (
+                "not a literal",
+                |b| b[HEADER_SIZE + 2 * RECORD_SIZE + 12] = 0,
+                "token 2: `x` is not a literal",
+            ),
+            (
+                "unknown spacing",
+                |b| b[HEADER_SIZE + 4 * RECORD_SIZE + 2] = 5,
+                "token 4: unknown spacing",
+            ),
+            (
+                "bad punctuation",
+                |b| b[HEADER_SIZE + 4 * RECORD_SIZE + 3] = b'a',
+                "token 4: not a punctuation",
+            ),
+            (
+                "unknown delimiter",
+                |b| b[HEADER_SIZE + RECORD_SIZE + 1] = 4,
+                "token 1: unknown delimiter",
+            ),
+            (
+                "open past the end",
+                |b| b[HEADER_SIZE + RECORD_SIZE + 8] = 4,
+                "token 1: opening delimiter whose extent",
+            ),
+            (
+                "close mismatched",
+                |b| b[HEADER_SIZE + 3 * RECORD_SIZE + 1] = 1,
+                "token 3: closing delimiter that does not match",
+            ),
+            (
+                "close without open",
+                |b| b[HEADER_SIZE + 4 * RECORD_SIZE] = KIND_CLOSE,
+                "token 4: closing delimiter without",
+            ),
+            (
+                "never closed",
+                |b| {
+                    b[HEADER_SIZE + 3 * RECORD_SIZE..][..4]
+                        .copy_from_slice(&[KIND_PUNCT, 0, 0, b';'])
+                },
+                "token 1: opening delimiter that is never closed",
+            ),
+        ];
+        for (name, patch, message) in cases {
+            let mut bytes = good.bytes.clone();
+            patch(&mut bytes);
+            let fault = decode(&bytes, &good.spans)
+                .map(|t| t.to_string())
+                .unwrap_err();
+            assert!(
+                fault.contains(message),
+                "{name}: got {fault:?}, expected a message with {message:?}"
+            );
+        }
+    }
+}

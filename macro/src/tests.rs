@@ -1,1 +1,0 @@
-//! Tests of the bridge, through the real engine.
