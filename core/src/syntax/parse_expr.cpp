@@ -130,11 +130,10 @@ class ExprParser {
     auto first = unary(allow_struct);
     if (!first) return first;
     Expr lhs = std::move(*first);
+    bool combined = false;
     for (;;) {
       auto op = peek_binop(c_);
       if (!op || static_cast<int>(op->prec) < static_cast<int>(min)) break;
-      Expr e;
-      e.kind = op->kind;
       if (op->kind == Kind::Cast) {
         c_.advance();
         auto ty = parse_type_with(c_, false);
@@ -151,8 +150,11 @@ class ExprParser {
         auto rhs = binary(static_cast<Prec>(next), allow_struct);
         if (!rhs) return rhs;
       }
-      e.tokens = tokens_of(c_.since(start));
-      lhs = std::move(e);
+      // The tokens of the whole are taken once at the end, so that a long
+      // chain of operators costs no more than its length.
+      lhs = Expr{};
+      lhs.kind = op->kind;
+      combined = true;
       // Comparisons and ranges do not chain.
       if (op->prec == Prec::Compare || op->prec == Prec::Range) {
         auto again = peek_binop(c_);
@@ -162,6 +164,7 @@ class ExprParser {
         }
       }
     }
+    if (combined) lhs.tokens = tokens_of(c_.since(start));
     return lhs;
   }
 
@@ -220,28 +223,31 @@ class ExprParser {
     auto atom_result = atom(allow_struct);
     if (!atom_result) return atom_result;
     Expr e = std::move(*atom_result);
-    e.tokens = tokens_of(c_.since(start));  // attributes included
     for (;;) {
       const Token* t = c_.peek();
       if (!t) break;
+      Kind kind;
       if (t->is_punct('?')) {
         c_.advance();
-        e = finish(Kind::Try, start);
+        kind = Kind::Try;
       } else if (t->is_punct('.') && !c_.peek_op("..")) {
         c_.advance();
         auto k = member();
         if (!k) return std::move(k).error();
-        e = finish(*k, start);
+        kind = *k;
       } else if (t->is_open(Delimiter::Parenthesis)) {
         c_.advance();
-        e = finish(Kind::Call, start);
+        kind = Kind::Call;
       } else if (t->is_open(Delimiter::Bracket)) {
         c_.advance();
-        e = finish(Kind::Index, start);
+        kind = Kind::Index;
       } else {
         break;
       }
+      e = Expr{};
+      e.kind = kind;
     }
+    e.tokens = tokens_of(c_.since(start));  // attributes included
     return e;
   }
 
