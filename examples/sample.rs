@@ -10,7 +10,7 @@ struct RetryOptions {
     /// How many times to try before giving up.
     attempts: u32,
     /// Milliseconds to wait before the first retry.
-    #[feldane(default = 100)]
+    #[feldane(default = "default_delay")]
     delay_ms: u64,
     #[feldane(default)]
     backoff: Backoff,
@@ -37,3 +37,7 @@ mod backoff {
 }
 
 use backoff::Backoff;
+
+fn default_delay() -> u64 {
+    100
+}

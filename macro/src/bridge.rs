@@ -29,6 +29,8 @@ struct FeldaneBuffer {
 const FELDANE_OK: i32 = 0;
 const FELDANE_STOP: i32 = 1;
 const FELDANE_BAD_INPUT: i32 = 2;
+#[cfg(test)]
+const FELDANE_PARSE_ERROR: i32 = 4;
 
 extern "C" {
     fn feldane_expand(
@@ -37,6 +39,8 @@ extern "C" {
         input_len: usize,
         out: *mut FeldaneBuffer,
     ) -> i32;
+    #[cfg(test)]
+    fn feldane_debug_parse(input: *const u8, input_len: usize, out: *mut FeldaneBuffer) -> i32;
     #[cfg(test)]
     fn feldane_roundtrip(input: *const u8, input_len: usize, out: *mut FeldaneBuffer) -> i32;
     fn feldane_free(buffer: FeldaneBuffer);
@@ -129,6 +133,22 @@ pub(crate) fn expand(kind: DeriveKind, item: TokenStream) -> TokenStream {
         feldane_expand(kind as u32, input, len, out)
     });
     tokens_or_panic(status, buffer, &flat)
+}
+
+/// The engine's line-oriented description of `input` parsed as a derive
+/// input, or the parser's messages (one a line) when it does not parse.
+#[cfg(test)]
+pub(crate) fn debug_parse(input: TokenStream) -> Result<String, String> {
+    let flat = wire::encode(input);
+    // SAFETY: as in `expand`.
+    let (status, buffer) = call(&flat.bytes, |input, len, out| unsafe {
+        feldane_debug_parse(input, len, out)
+    });
+    match status {
+        FELDANE_OK => Ok(buffer.text()),
+        FELDANE_PARSE_ERROR => Err(buffer.text()),
+        _ => panic!("feldane internal error: {}", buffer.text()),
+    }
 }
 
 /// Sends `tokens` through the engine's decoder and encoder and rebuilds
@@ -239,6 +259,14 @@ mod tests {
             message,
             "feldane internal error: the engine returned a malformed token stream: span count 1 where 3 spans were sent"
         );
+    }
+
+    #[test]
+    fn debug_parse_describes_the_item_or_says_why_it_does_not_parse() {
+        let dump = debug_parse("pub struct S<T> { a: T }".parse().unwrap()).unwrap();
+        assert!(dump.contains('S') && dump.contains('a'), "{dump}");
+        let fault = debug_parse("struct S { a: u8 } extra".parse().unwrap()).unwrap_err();
+        assert_eq!(fault, "unexpected token\n");
     }
 
     #[test]

@@ -10,6 +10,8 @@
 #include "bridge/guard.hpp"
 #include "bridge/wire.hpp"
 #include "derive/derive.hpp"
+#include "syntax/dump.hpp"
+#include "syntax/parse.hpp"
 
 namespace {
 
@@ -52,6 +54,21 @@ extern "C" int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t in
     if (!decode_input(input, input_len, out, decoded, status)) return status;
     feldane::syntax::TokenStream expansion = feldane::derive::expand(*derive, decoded.tokens);
     return reply_tokens(out, expansion, decoded.span_count);
+  });
+}
+
+extern "C" int32_t feldane_debug_parse(const uint8_t* input, size_t input_len, FeldaneBuffer* out) {
+  return guarded(out, [&]() -> int32_t {
+    WireTokens decoded;
+    int32_t status = FELDANE_OK;
+    if (!decode_input(input, input_len, out, decoded, status)) return status;
+    auto parsed = feldane::syntax::parse_all(decoded.tokens.view(), feldane::syntax::parse_derive_input);
+    if (!parsed) {
+      std::string messages;
+      for (const auto& m : parsed.error().messages()) messages += m.message + "\n";
+      return reply_text(out, FELDANE_PARSE_ERROR, messages);
+    }
+    return reply_text(out, FELDANE_OK, feldane::syntax::debug_dump(parsed.value()));
   });
 }
 

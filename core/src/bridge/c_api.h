@@ -31,7 +31,10 @@ enum {
   /* The input was rejected (malformed wire buffer, unknown derive). */
   FELDANE_BAD_INPUT = 2,
   /* An internal fault (out of memory, an unexpected exception). */
-  FELDANE_INTERNAL = 3
+  FELDANE_INTERNAL = 3,
+  /* feldane_debug_parse only: the item does not parse; the buffer holds the
+   * parser's messages, one a line. */
+  FELDANE_PARSE_ERROR = 4
 };
 
 /* Expands derive number `kind` (1 FromMeta, 2 FromMetaItem,
@@ -39,6 +42,11 @@ enum {
  * 7 FromVariant) on the item in `input`. On FELDANE_OK the buffer holds the
  * expansion in the wire format, with the span count of the input. */
 int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t input_len, FeldaneBuffer* out);
+
+/* Parses the item in `input` as a derive input and, on FELDANE_OK, returns
+ * the engine's line-oriented description of it as UTF-8 text. For tests of
+ * the parser against another one. */
+int32_t feldane_debug_parse(const uint8_t* input, size_t input_len, FeldaneBuffer* out);
 
 /* Decodes `input` and encodes the tokens again, unchanged. For tests of the
  * wire format in both directions. */

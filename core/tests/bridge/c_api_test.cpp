@@ -11,6 +11,9 @@
 #include "bridge/guard.hpp"
 #include "bridge/wire.hpp"
 #include "bridge/wire_builder.hpp"
+#include "syntax/dump.hpp"
+#include "syntax/lexer.hpp"
+#include "syntax/parse.hpp"
 #include "syntax/printer.hpp"
 
 namespace feldane::bridge {
@@ -75,6 +78,29 @@ TEST(CApi, ExpandAnswersInTheWireFormatWithTheInputsSpanCount) {
   EXPECT_EQ(decoded->span_count, 9u);
   EXPECT_EQ(syntax::canonical_tokens(decoded->tokens),
             R"(: : core : : compile_error ! { "feldane::FromMetaItem has been replaced by feldane::FromMeta" })");
+}
+
+TEST(CApi, DebugParseDescribesTheItemOrGivesTheParsersMessages) {
+  struct Case {
+    std::string_view item;
+    int32_t status;
+  };
+  for (const Case& c :
+       {Case{"pub struct S<T: Copy> { a: T }", FELDANE_OK}, Case{"struct S<T> { a: T } x", FELDANE_PARSE_ERROR}}) {
+    auto tokens = syntax::lex_at(c.item, 1);
+    ASSERT_TRUE(tokens);
+    auto input = encode_wire(tokens.value(), 2);
+    ASSERT_TRUE(input);
+    Reply r;
+    r.status = feldane_debug_parse(input->data(), input->size(), &r.buffer);
+    EXPECT_EQ(r.status, c.status) << c.item;
+    auto parsed = syntax::parse_all(tokens->view(), syntax::parse_derive_input);
+    if (parsed) {
+      EXPECT_EQ(r.text(), syntax::debug_dump(parsed.value()));
+    } else {
+      EXPECT_EQ(r.text(), parsed.error().message() + "\n");
+    }
+  }
 }
 
 // The guard that every entry runs its body in.

@@ -46,7 +46,7 @@ TEST(DeriveKinds, NamesAndNumbersMatchTheMacroTable) {
 }
 
 TEST(Expand, FromMetaItemAnswersWithItsOneErrorWhateverTheItem) {
-  for (std::string_view item : {"struct S;", "struct X(;", "fn main() {}", ""}) {
+  for (std::string_view item : {"struct S;", "struct X(: ;)", "fn main() {}", ""}) {
     TokenStream out = expand(DeriveKind::FromMetaItem, lex_by_column(item));
     EXPECT_EQ(syntax::canonical_tokens(out),
               error_at_call_site("feldane::FromMetaItem has been replaced by feldane::FromMeta"))
