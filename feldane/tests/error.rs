@@ -411,7 +411,8 @@ fn parser_errors_convert_with_message_and_span() {
 #[test]
 fn sibling_names_improve_unknown_field_hints() {
     // (unknown name, its own alternatives, sibling names, hint afterwards)
-    let cases: [(&str, &[&str], &[&str], Option<&str>); 6] = [
+    type Case<'a> = (&'a str, &'a [&'a str], &'a [&'a str], Option<&'a str>);
+    let cases: [Case; 6] = [
         ("nam", &[], &["name"], Some("name")),
         ("verbos", &["verb"], &["verbose"], Some("verbose")),
         ("verbos", &["verbose"], &["verb"], Some("verbose")),

@@ -22,6 +22,9 @@ use syn::{token, Expr, ExprLit, Ident, Lit, LitBool, MacroDelimiter, Meta, Path,
 /// assert!(matches!(items[1], NestedMeta::Meta(syn::Meta::NameValue(_))));
 /// assert!(matches!(items[2], NestedMeta::Meta(syn::Meta::List(_))));
 /// ```
+// Generated code builds `NestedMeta::Meta(meta.clone())` and matches on the
+// plain payloads, so the meta item is not boxed.
+#[allow(clippy::large_enum_variant)]
 #[derive(Debug, Clone, PartialEq, Eq, Hash)]
 pub enum NestedMeta {
     /// A path, a list or a name-value pair.

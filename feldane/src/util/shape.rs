@@ -91,9 +91,7 @@ impl AsShape for syn::DataStruct {
     }
 
     fn shape_span(&self) -> Option<Span> {
-        self.fields
-            .shape_span()
-            .or_else(|| Some(self.struct_token.span))
+        self.fields.shape_span().or(Some(self.struct_token.span))
     }
 }
 

@@ -23,13 +23,16 @@ pub fn read<T: FromMeta>(src: &str) -> feldane::Result<T> {
 }
 
 /// The columns (start, end) that `needle` covers in the one-line `src`,
-/// counted in characters as the parser counts them.
+/// counted in characters as the parser counts them. A needle `before‸text`
+/// names the `text` that follows `before`, for text that occurs twice.
 pub fn columns(src: &str, needle: &str) -> (usize, usize) {
+    let (before, text) = needle.split_once('‸').unwrap_or(("", needle));
     let at = src
-        .find(needle)
-        .unwrap_or_else(|| panic!("`{needle}` not in `{src}`"));
+        .find(&format!("{before}{text}"))
+        .unwrap_or_else(|| panic!("`{before}{text}` not in `{src}`"))
+        + before.len();
     let start = src[..at].chars().count();
-    (start, start + needle.chars().count())
+    (start, start + text.chars().count())
 }
 
 /// Whether `span` is the call site rather than a position in parsed text.
