@@ -20,10 +20,12 @@ void local(TokenBuilder& b, const Field& f) { b.ident(f.ident->text, f.ident->sp
 void name_literal(TokenBuilder& b, const Field& f) { b.str(f.attr_name); }
 
 /// Where a conversion error of this field is reported: the name, with the
-/// index of the occurrence for a `multiple` field.
+/// index of the occurrence for a `multiple` field. The formatted location is
+/// passed by value (`at` takes any displayable value), which keeps clippy's
+/// needless-borrow lint quiet in the user's crate.
 void location(TokenBuilder& b, const Field& f) {
   if (f.multiple) {
-    b.text("&format!(").str("{}[{}]").text(", ");
+    b.text("format!(").str("{}[{}]").text(", ");
     name_literal(b, f);
     b.text(", __len)");
   } else {

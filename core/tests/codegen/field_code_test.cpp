@@ -52,7 +52,7 @@ TEST(FieldCode, MatchArms) {
   EXPECT_EQ(text(field(t, 1).as_match()),
             canonical(R"("b" => { let __len = b.len(); if let ::feldane::export::Some(__val) = __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner).map(fix)
-                .map_err(|e| e.with_span(&__inner).at(&format!("{}[{}]", "b", __len)))) { b.push(__val) } })"));
+                .map_err(|e| e.with_span(&__inner).at(format!("{}[{}]", "b", __len)))) { b.push(__val) } })"));
   EXPECT_EQ(text(field(t, 2).as_match()), "");
   EXPECT_EQ(text(field(t, 3).as_match()), "");
 }
