@@ -270,7 +270,16 @@ fn with_span_takes_nodes_behind_references() {
     let by_ref: &syn::Meta = &item;
     assert_span(src, Error::custom("e").with_span(&by_ref).span(), "a(b)");
     let nested = feldane::ast::NestedMeta::Meta(item.clone());
-    assert_span(src, Error::custom("e").with_span(&nested).span(), "a(b)");
+    let nested_ref = &nested;
+    assert_span(
+        src,
+        Error::custom("e").with_span(&nested_ref).span(),
+        "a(b)",
+    );
+    let lit_src = "7";
+    let lit: syn::Lit = parse(lit_src);
+    let lit_ref = &lit;
+    assert_span(lit_src, Error::custom("e").with_span(&lit_ref).span(), "7");
     let syn::Meta::List(list) = &item else {
         unreachable!()
     };
