@@ -517,3 +517,85 @@ fn what_syn_rejects_the_engine_rejects() {
         assert!(debug_parse(tokens).is_err(), "the engine accepts {text}");
     }
 }
+
+/// `tokens` wrapped in an invisible group, as a macro fragment arrives.
+fn invisible(tokens: &str) -> TokenStream {
+    let inner: TokenStream = tokens.parse().unwrap();
+    TokenTree::Group(proc_macro2::Group::new(Delimiter::None, inner)).into()
+}
+
+/// Items written by `macro_rules!` carry their fragments in invisible
+/// groups; both parsers must see through them alike.
+#[test]
+fn invisible_groups_parse_as_syn_parses_them() {
+    fn t(s: &str) -> TokenStream {
+        s.parse().unwrap()
+    }
+    fn group(d: Delimiter, inner: Vec<TokenStream>) -> TokenStream {
+        TokenTree::Group(proc_macro2::Group::new(d, inner.into_iter().collect())).into()
+    }
+    let join = |parts: Vec<TokenStream>| -> TokenStream { parts.into_iter().collect() };
+    let inputs = [
+        // A field type, a const length and a generic argument from `$t:ty`.
+        join(vec![
+            t("struct S"),
+            group(
+                Delimiter::Brace,
+                vec![
+                    t("a:"),
+                    invisible("Vec<u8>"),
+                    t(", b:"),
+                    group(Delimiter::Bracket, vec![t("u8;"), invisible("N")]),
+                    t(", c: Option<"),
+                    invisible("&'static str"),
+                    t(">"),
+                ],
+            ),
+        ]),
+        // A discriminant from `$e:expr`, alone and as an operand.
+        join(vec![
+            t("enum E"),
+            group(
+                Delimiter::Brace,
+                vec![
+                    t("A ="),
+                    invisible("1 + 2"),
+                    t(", B ="),
+                    invisible("3"),
+                    t("* 2"),
+                ],
+            ),
+        ]),
+        // A visibility from `$vis:vis`, empty and not.
+        join(vec![
+            invisible("pub(crate)"),
+            t("struct S"),
+            group(
+                Delimiter::Brace,
+                vec![invisible(""), t("a: u8,"), invisible("pub"), t("b: u8")],
+            ),
+        ]),
+        // Tuple fields' types.
+        join(vec![
+            t("struct T"),
+            group(
+                Delimiter::Parenthesis,
+                vec![invisible("u8"), t(","), invisible("String")],
+            ),
+            t(";"),
+        ]),
+    ];
+    for tokens in inputs {
+        let input: syn::DeriveInput =
+            syn::parse2(tokens.clone()).unwrap_or_else(|e| panic!("syn rejects {tokens}: {e}"));
+        let expected = syn_dump(&input);
+        let got =
+            debug_parse(tokens.clone()).unwrap_or_else(|e| panic!("engine rejects {tokens}: {e}"));
+        assert_eq!(
+            got,
+            expected,
+            "{tokens}\n{}",
+            first_difference(&expected, &got)
+        );
+    }
+}
