@@ -46,7 +46,9 @@ struct Lifetime {
 enum class LitKind : std::uint8_t { Str, ByteStr, CStr, Byte, Char, Int, Float, Bool, Verbatim };
 
 /// A literal. `Bool` literals are the identifiers `true` / `false`; every
-/// other kind is one literal token whose source text is `repr`. Decoding
+/// other kind is one literal token whose source text is `repr`. A number
+/// written with a minus sign before it (`-1` in a meta list or a const
+/// argument) has `repr` "-1" and prints as the two tokens `-` `1`. Decoding
 /// helpers are in literal.hpp.
 struct Lit {
   LitKind kind = LitKind::Verbatim;
@@ -323,7 +325,9 @@ struct WherePredicate {
 struct WhereClause {
   SpanHandle where_span = kCallSite;
   std::vector<WherePredicate> predicates;
-  void to_tokens(TokenStream& out) const;  // `where` and the predicates, comma-separated
+  /// `where` and the predicates, comma-separated; nothing when there are no
+  /// predicates.
+  void to_tokens(TokenStream& out) const;
 };
 
 struct Generics {
@@ -339,7 +343,8 @@ struct Generics {
   /// `<'a, T, N>` after a type name: names only. Nothing when there are no
   /// parameters.
   void type_generics_to_tokens(TokenStream& out) const;
-  /// The where clause, when there is one.
+  /// The where clause, when there is one with at least one predicate:
+  /// `where A: B, C: D` without a trailing comma.
   void where_clause_to_tokens(TokenStream& out) const;
   /// The parameters as declared (with defaults), then nothing else.
   void to_tokens(TokenStream& out) const;
