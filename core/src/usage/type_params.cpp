@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/stop.hpp"
-#include "syntax/printer.hpp"
+#include "syntax/dump.hpp"
 
 namespace feldane::usage {
 
@@ -129,7 +129,7 @@ IdentifierRefSet uses_type_params(const syntax::TypeParamBound& bound, const Opt
     case Kind::Verbatim:
       break;
   }
-  stop("Unknown feldane::syntax::TypeParamBound: Verbatim(" + syntax::print_tokens(bound.tokens) + ")");
+  stop("Unknown feldane::syntax::TypeParamBound: Verbatim(" + syntax::debug_bound(bound) + ")");
 }
 
 IdentifierRefSet uses_type_params(const syntax::BareFnArg& arg, const Options& options, const IdentifierSet& type_set) {
