@@ -1,6 +1,5 @@
 #include "codegen/outer_from_impl.hpp"
 
-#include <source_location>
 #include <string>
 
 #include "base/stop.hpp"
@@ -16,9 +15,8 @@ syntax::Path fixed_path(std::string_view text) {
     auto path = syntax::parse_all(tokens->view(), syntax::parse_path);
     if (path.ok()) return std::move(path).value();
   }
-  const std::source_location here = std::source_location::current();
-  stop(std::string("internal error: the fixed path `") + std::string(text) + "` does not parse (" + here.file_name() +
-       ":" + std::to_string(here.line()) + ")");
+  stop(std::string("internal error: the fixed path `") + std::string(text) + "` does not parse (" + __FILE__ + ":" +
+       std::to_string(__LINE__) + ")");
 }
 
 syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used) {
