@@ -63,6 +63,15 @@ TEST(DeriveSites, IgnoresOtherDerives) {
   }
 }
 
+TEST(DeriveSites, ToleratesFilesThatEndMidItem) {
+  for (std::string_view text :
+       {"pub", "#", "#[derive(FromMeta)]", "#[derive(FromMeta)] pub", "#[derive(FromMeta)] pub(crate)", "mod", "mod m",
+        "#[derive(FromMeta)] struct", "#![x]", "#[derive(::)] struct A;", "#[derive(FromMeta::)] struct A;"}) {
+    EXPECT_TRUE(found(text).empty()) << text;
+  }
+  expect_found("#[derive(FromMeta)] struct A", {{"A", {"FromMeta"}, "struct A"}});
+}
+
 TEST(DeriveSites, KeepsOtherAttributesAndDropsTheDeriveOnes) {
   expect_found(
       "/// Docs.\n#[derive(FromMeta)]\n#[feldane(rename_all = \"snake_case\")]\npub(crate) struct Opts { a: u8 }",

@@ -25,15 +25,16 @@ std::optional<DeriveRequest> feldane_derive(TokenView v) {
   std::vector<const Token*> segments;
   std::size_t i = 0;
   if (path_sep_at(v, 0)) i = 2;
-  while (i < v.size()) {
-    if (!v[i].is_ident()) return std::nullopt;
+  // Segments separated by `::`, ending in a segment.
+  while (true) {
+    if (i >= v.size() || !v[i].is_ident()) return std::nullopt;
     segments.push_back(&v[i]);
     ++i;
     if (i == v.size()) break;
     if (!path_sep_at(v, i)) return std::nullopt;
     i += 2;
   }
-  if (segments.empty() || segments.size() > 2) return std::nullopt;
+  if (segments.size() > 2) return std::nullopt;
   if (segments.size() == 2 && segments[0]->text != "feldane" && segments[0]->text != "feldane_macro") {
     return std::nullopt;
   }
