@@ -572,3 +572,26 @@ fn reads_from_a_parsed_attribute() {
     let basic = Basic::from_meta(&attr.meta).unwrap();
     assert_eq!(basic.retries, Some(1));
 }
+
+#[derive(Debug, PartialEq, FromMeta)]
+struct Keywords {
+    r#type: String,
+    #[feldane(default)]
+    r#async: bool,
+}
+
+#[test]
+fn raw_identifier_fields_are_matched_without_their_prefix() {
+    let k: Keywords = read(r#"opts(type = "t", async)"#).unwrap();
+    assert_eq!(
+        k,
+        Keywords {
+            r#type: "t".into(),
+            r#async: true
+        }
+    );
+    assert_eq!(
+        errors_of::<Keywords>("opts(async)"),
+        vec![at("Missing field `type`", "opts(async)", "opts", 0)]
+    );
+}

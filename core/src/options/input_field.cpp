@@ -27,7 +27,9 @@ Result<InputField> InputField::from_field(const syntax::Field& field, const Core
 }
 
 InputField InputField::with_inherited(const Core& parent) && {
-  if (!rename) rename = util::apply_to_field(parent.rename_all, ident.text);
+  // A raw identifier is matched without its `r#`: a field `r#type` is
+  // written `type = ...` in the attribute.
+  if (!rename) rename = util::apply_to_field(parent.rename_all, ident.unraw());
   if (!default_) {
     if (parent.default_) {
       default_ = DefaultExpression::Inherit();

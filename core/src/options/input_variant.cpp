@@ -24,7 +24,8 @@ Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, 
 }
 
 InputVariant InputVariant::with_inherited(const Core& parent) && {
-  if (!rename) rename = util::apply_to_variant(parent.rename_all, ident.text);
+  // As for fields, a raw identifier is matched without its `r#`.
+  if (!rename) rename = util::apply_to_variant(parent.rename_all, ident.unraw());
   if (!allow_unknown_fields) allow_unknown_fields = parent.allow_unknown_fields.value_or(false);
   return std::move(*this);
 }

@@ -35,7 +35,7 @@ TEST_P(MatchedNames, FollowRenameAndTheContainerRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     InputField, MatchedNames,
-    ::testing::Values(RenameCase{"struct S { max_len: u8, r#type: u8 }", {"max_len", "r#type"}},
+    ::testing::Values(RenameCase{"struct S { max_len: u8, r#type: u8 }", {"max_len", "type"}},
                       RenameCase{"#[feldane(rename_all = \"camelCase\")] struct S { max_len: u8, "
                                  "#[feldane(rename = \"keep_me\")] other_one: u8 }",
                                  {"maxLen", "keep_me"}},
