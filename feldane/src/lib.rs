@@ -17,6 +17,56 @@
 //! [`FromTypeParam`] and [`FromAttributes`] read whole syntax nodes the same
 //! way.
 //!
+//! # Deriving a reader
+//!
+//! `#[derive(FromMeta)]` writes the reader for you. Field names become the
+//! names the attribute accepts; `#[feldane(...)]` on the type and its fields
+//! adjusts that (`rename`, `default`, `skip`, `with`, `map`, `multiple`,
+//! `flatten`, `rename_all`, `allow_unknown_fields`, ...).
+//!
+#![cfg_attr(feature = "derive", doc = "```")]
+#![cfg_attr(not(feature = "derive"), doc = "```ignore")]
+//! use feldane::FromMeta;
+//!
+//! #[derive(Debug, PartialEq, FromMeta)]
+//! enum Mode {
+//!     Fast,
+//!     SlowAndSteady,
+//! }
+//!
+//! #[derive(Debug, FromMeta)]
+//! struct MyOpts {
+//!     name: String,
+//!     #[feldane(default)]
+//!     verbose: bool,
+//!     #[feldane(rename = "tries")]
+//!     retries: Option<u8>,
+//!     #[feldane(multiple)]
+//!     tag: Vec<String>,
+//!     mode: Option<Mode>,
+//! }
+//!
+//! let attr: syn::Attribute = syn::parse_quote!(
+//!     #[my_attr(name = "job", tries = 3, tag = "a", tag = "b", mode = "slow_and_steady")]
+//! );
+//! let opts = MyOpts::from_meta(&attr.meta).unwrap();
+//! assert_eq!(opts.name, "job");
+//! assert!(!opts.verbose);
+//! assert_eq!(opts.retries, Some(3));
+//! assert_eq!(opts.tag, ["a", "b"]);
+//! assert_eq!(opts.mode, Some(Mode::SlowAndSteady));
+//!
+//! let attr: syn::Attribute = syn::parse_quote!(#[my_attr(nme = "job", verbose)]);
+//! let error = MyOpts::from_meta(&attr.meta).unwrap_err();
+//! assert_eq!(
+//!     error.to_string(),
+//!     "Multiple errors: (Unknown field: `nme`. Did you mean `name`?, Missing field `name`)"
+//! );
+//! ```
+//!
+//! The generated code names `syn` directly, so a crate that derives these
+//! traits depends on `syn` 2 as well.
+//!
 //! # Reading options by hand
 //!
 //! ```
