@@ -1,0 +1,29 @@
+// A magic field of the user's struct that receives data forwarded from the
+// input (`attrs`, `data`): its name, and the `with` function that converts
+// what it receives.
+#pragma once
+
+#include <optional>
+
+#include "base/expected.hpp"
+#include "error/error.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+struct ForwardedField {
+  syntax::Ident ident;
+  std::optional<syntax::Path> with;
+
+  /// The field's name and no `with`, then the field's helper attributes
+  /// (all their errors together). An unnamed field is "forwarded field must
+  /// be named field" at the field.
+  static Result<ForwardedField> from_field(const syntax::Field& field);
+
+  /// Reads `with = path` (or `with = "path"`); twice is "Duplicate field
+  /// `with`", anything else an unknown field with `with` as the one
+  /// alternative. Both at the whole item.
+  Result<Unit> parse_nested(const syntax::Meta& item);
+};
+
+}  // namespace feldane::options

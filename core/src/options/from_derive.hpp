@@ -1,0 +1,44 @@
+// The options of the `FromDeriveInput` derive: the outer options plus the
+// keyword `supports` (which input shapes are accepted) and the magic fields
+// `vis`, `generics` and `data`.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "base/expected.hpp"
+#include "error/accumulator.hpp"
+#include "error/error.hpp"
+#include "options/forwarded_field.hpp"
+#include "options/outer_from.hpp"
+#include "options/shape.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+struct FdiOptions {
+  OuterFrom base;
+  /// The user's fields of these names (their own names and spans).
+  std::optional<syntax::Ident> vis;
+  std::optional<syntax::Ident> generics;
+  /// The user's field named `data`, which receives the input's body.
+  std::optional<ForwardedField> data;
+  /// Absent: no shape check is generated.
+  std::optional<DeriveInputShapeSet> supports;
+
+  explicit FdiOptions(OuterFrom base) : base(std::move(base)) {}
+
+  /// Start values, then the container attributes (an error ends here), then
+  /// the body.
+  static Result<FdiOptions> new_(const syntax::DeriveInput& input);
+
+  /// `supports` (written twice: the later wins); everything else goes to
+  /// the outer options.
+  Result<Unit> parse_nested(const syntax::Meta& item);
+  /// `vis` and `generics` are held by name, their attributes unread; `data`
+  /// becomes a forwarded field; other fields go to the outer options.
+  Result<Unit> parse_field(const syntax::Field& field);
+  void validate_body(Accumulator& errors) const { base.validate_body(errors); }
+};
+
+}  // namespace feldane::options

@@ -1,0 +1,35 @@
+// The options of the `FromField` derive: the outer options plus the magic
+// fields `vis` and `ty`.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "base/expected.hpp"
+#include "error/accumulator.hpp"
+#include "error/error.hpp"
+#include "options/outer_from.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+struct FromFieldOptions {
+  OuterFrom base;
+  /// The user's fields of these names (their own names and spans).
+  std::optional<syntax::Ident> vis;
+  std::optional<syntax::Ident> ty;
+
+  explicit FromFieldOptions(OuterFrom base) : base(std::move(base)) {}
+
+  /// Start values, then the container attributes (an error ends here), then
+  /// the body.
+  static Result<FromFieldOptions> new_(const syntax::DeriveInput& input);
+
+  Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }
+  /// `vis` and `ty` are held by name, their attributes unread; other fields
+  /// go to the outer options.
+  Result<Unit> parse_field(const syntax::Field& field);
+  void validate_body(Accumulator& errors) const { base.validate_body(errors); }
+};
+
+}  // namespace feldane::options

@@ -1,0 +1,37 @@
+// The options of the `FromTypeParam` derive: the outer options plus the
+// magic fields `bounds` and `default` (the parameter's default type, unrelated
+// to the keyword `default`).
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "base/expected.hpp"
+#include "error/accumulator.hpp"
+#include "error/error.hpp"
+#include "options/outer_from.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+struct FromTypeParamOptions {
+  OuterFrom base;
+  /// The user's fields of these names (their own names and spans).
+  std::optional<syntax::Ident> bounds;
+  /// `default_` because `default` is a keyword.
+  std::optional<syntax::Ident> default_;
+
+  explicit FromTypeParamOptions(OuterFrom base) : base(std::move(base)) {}
+
+  /// Start values, then the container attributes (an error ends here), then
+  /// the body.
+  static Result<FromTypeParamOptions> new_(const syntax::DeriveInput& input);
+
+  Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }
+  /// `bounds` and `default` are held by name, their attributes unread; other
+  /// fields go to the outer options.
+  Result<Unit> parse_field(const syntax::Field& field);
+  void validate_body(Accumulator& errors) const { base.validate_body(errors); }
+};
+
+}  // namespace feldane::options

@@ -1,0 +1,41 @@
+// The options of the `FromVariant` derive: the outer options plus the
+// keyword `supports` (which shapes of the variant's fields are accepted) and
+// the magic fields `fields` and `discriminant`.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "base/expected.hpp"
+#include "error/accumulator.hpp"
+#include "error/error.hpp"
+#include "options/outer_from.hpp"
+#include "options/shape.hpp"
+#include "syntax/ast.hpp"
+
+namespace feldane::options {
+
+struct FromVariantOptions {
+  OuterFrom base;
+  /// The user's fields of these names (their own names and spans).
+  std::optional<syntax::Ident> fields;
+  std::optional<syntax::Ident> discriminant;
+  /// Absent: no shape check is generated.
+  std::optional<DataShape> supports;
+
+  explicit FromVariantOptions(OuterFrom base) : base(std::move(base)) {}
+
+  /// Start values, then the container attributes (an error ends here), then
+  /// the body.
+  static Result<FromVariantOptions> new_(const syntax::DeriveInput& input);
+
+  /// `supports` (written twice: the later wins); everything else goes to
+  /// the outer options.
+  Result<Unit> parse_nested(const syntax::Meta& item);
+  /// `discriminant` and `fields` are held by name, their attributes unread;
+  /// other fields go to the outer options.
+  Result<Unit> parse_field(const syntax::Field& field);
+  void validate_body(Accumulator& errors) const { base.validate_body(errors); }
+};
+
+}  // namespace feldane::options
