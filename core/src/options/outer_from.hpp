@@ -16,6 +16,7 @@
 #include "options/core.hpp"
 #include "options/forward_attrs.hpp"
 #include "options/forwarded_field.hpp"
+#include "options/parse_attribute.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
@@ -48,5 +49,17 @@ struct OuterFrom {
   /// The core checks, then: an `attrs` field needs `forward_attrs`.
   void validate_body(Accumulator& errors) const;
 };
+
+/// Builds a record that holds an `OuterFrom` (and is constructible from
+/// one): the start values, then the container attributes (an error ends
+/// here, before the body is read), then the body.
+template <class Record>
+Result<Record> read_outer_options(const syntax::DeriveInput& input) {
+  Result<OuterFrom> base = OuterFrom::start(input);
+  if (!base.ok()) return std::move(base).error();
+  Result<Record> read = parse_attributes(Record(std::move(base).value()), input.attrs);
+  if (!read.ok()) return read;
+  return parse_body(std::move(read).value(), input.data);
+}
 
 }  // namespace feldane::options

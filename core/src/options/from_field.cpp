@@ -1,0 +1,24 @@
+#include "options/from_field.hpp"
+
+#include <string_view>
+
+namespace feldane::options {
+
+Result<FromFieldOptions> FromFieldOptions::new_(const syntax::DeriveInput& input) {
+  return read_outer_options<FromFieldOptions>(input);
+}
+
+Result<Unit> FromFieldOptions::parse_field(const syntax::Field& field) {
+  const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
+  if (name == "vis") {
+    vis = *field.ident;
+    return Unit{};
+  }
+  if (name == "ty") {
+    ty = *field.ident;
+    return Unit{};
+  }
+  return base.parse_field(field);
+}
+
+}  // namespace feldane::options

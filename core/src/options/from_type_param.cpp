@@ -1,0 +1,24 @@
+#include "options/from_type_param.hpp"
+
+#include <string_view>
+
+namespace feldane::options {
+
+Result<FromTypeParamOptions> FromTypeParamOptions::new_(const syntax::DeriveInput& input) {
+  return read_outer_options<FromTypeParamOptions>(input);
+}
+
+Result<Unit> FromTypeParamOptions::parse_field(const syntax::Field& field) {
+  const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
+  if (name == "bounds") {
+    bounds = *field.ident;
+    return Unit{};
+  }
+  if (name == "default") {
+    default_ = *field.ident;
+    return Unit{};
+  }
+  return base.parse_field(field);
+}
+
+}  // namespace feldane::options

@@ -1,0 +1,149 @@
+#include "options/shape.hpp"
+
+#include <string>
+#include <vector>
+
+#include "error/accumulator.hpp"
+#include "syntax/builder.hpp"
+
+namespace feldane::options {
+namespace {
+
+/// The identifier of the first segment of a word item, or nullptr for any
+/// other item (a literal, a list, `name = value`).
+const syntax::Ident* word_of(const meta::NestedMeta& item) {
+  const syntax::Meta* m = item.as_meta();
+  if (m == nullptr || m->kind != syntax::Meta::Kind::Path || m->path.segments.empty()) return nullptr;
+  return &m->path.segments.front().ident;
+}
+
+Error non_word(const meta::NestedMeta& item) {
+  return Error::unsupported_format("non-word").with_span(item.node_span());
+}
+
+}  // namespace
+
+Result<Unit> DataShape::set_word(std::string_view word) {
+  std::string_view rest = word;
+  if (!prefix_.empty()) {
+    while (rest.starts_with(prefix_)) rest.remove_prefix(prefix_.size());
+  }
+  if (rest == "newtype") {
+    newtype = true;
+  } else if (rest == "named") {
+    named = true;
+  } else if (rest == "tuple") {
+    tuple = true;
+  } else if (rest == "unit") {
+    unit = true;
+  } else if (rest == "any") {
+    any = true;
+  } else {
+    return Error::unknown_value(word);
+  }
+  return Unit{};
+}
+
+void DataShape::to_tokens(syntax::TokenStream& out) const {
+  syntax::TokenBuilder b(syntax::kCallSite);
+  b.text("::feldane::util::ShapeSet::new(vec![");
+  const struct {
+    bool selected;
+    std::string_view path;
+  } shapes[] = {
+      {named, "::feldane::util::Shape::Named"},
+      {tuple, "::feldane::util::Shape::Tuple"},
+      {newtype, "::feldane::util::Shape::Newtype"},
+      {unit, "::feldane::util::Shape::Unit"},
+  };
+  bool first = true;
+  for (const auto& shape : shapes) {
+    if (!shape.selected && !any) continue;
+    if (!first) b.text(",");
+    b.text(shape.path);
+    first = false;
+  }
+  b.text("])");
+  out.append(std::move(b).finish());
+}
+
+void DeriveInputShapeSet::to_tokens(syntax::TokenStream& out) const {
+  syntax::TokenBuilder b(syntax::kCallSite);
+  b.text(
+      "#[allow(unused_variables)] fn __validate_body(__body: &::feldane::export::syn::Data) -> "
+      "::feldane::Result<()> {");
+  if (any) {
+    b.text("::feldane::export::Ok(())");
+  } else {
+    b.text("{ let struct_check = ").node(struct_values).text("; let enum_check = ").node(enum_values).text(";");
+    b.text("match *__body {");
+    b.text("::feldane::export::syn::Data::Enum(ref data) => {");
+    b.text(
+         "if enum_check.is_empty() { return ::feldane::export::Err("
+         "::feldane::Error::unsupported_shape_with_expected(")
+        .str("enum")
+        .text(", &format!(")
+        .str("struct with {}")
+        .text(", struct_check))); }");
+    b.text("let mut variant_errors = ::feldane::Error::accumulator();");
+    b.text("for variant in &data.variants { variant_errors.handle(enum_check.check(variant)); }");
+    b.text("variant_errors.finish() }");
+    b.text("::feldane::export::syn::Data::Struct(ref struct_data) => {");
+    b.text(
+         "if struct_check.is_empty() { return ::feldane::export::Err("
+         "::feldane::Error::unsupported_shape_with_expected(")
+        .str("struct")
+        .text(", &format!(")
+        .str("enum with {}")
+        .text(", enum_check))); }");
+    b.text("struct_check.check(struct_data) }");
+    b.text("::feldane::export::syn::Data::Union(_) => unreachable!(),");
+    b.text("} }");
+  }
+  b.text("}");
+  out.append(std::move(b).finish());
+}
+
+}  // namespace feldane::options
+
+namespace feldane::meta {
+
+using options::DataShape;
+using options::DeriveInputShapeSet;
+
+Result<DataShape> FromMeta<DataShape>::from_list(std::span<const NestedMeta> items) {
+  DataShape shape;
+  Accumulator errors;
+  for (const NestedMeta& item : items) {
+    const syntax::Ident* word = options::word_of(item);
+    if (word == nullptr) {
+      errors.push(options::non_word(item));
+      continue;
+    }
+    errors.handle(shape.set_word(word->text));
+  }
+  return std::move(errors).finish_with(std::move(shape));
+}
+
+Result<DeriveInputShapeSet> FromMeta<DeriveInputShapeSet>::from_list(std::span<const NestedMeta> items) {
+  DeriveInputShapeSet set;
+  for (const NestedMeta& item : items) {
+    const syntax::Ident* word = options::word_of(item);
+    if (word == nullptr) return options::non_word(item);
+    const std::string_view text = word->text;
+    Result<Unit> read = Unit{};
+    if (text == "any") {
+      set.any = true;
+    } else if (text.starts_with("enum_")) {
+      read = set.enum_values.set_word(text);
+    } else if (text.starts_with("struct_")) {
+      read = set.struct_values.set_word(text);
+    } else {
+      read = Error::unknown_value(text);
+    }
+    if (!read.ok()) return std::move(read).error().with_span(word->node_span());
+  }
+  return set;
+}
+
+}  // namespace feldane::meta
