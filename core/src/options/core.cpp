@@ -36,19 +36,7 @@ Result<Unit> Core::parse_nested(const syntax::Meta& item) {
     rename_all = value.value();
     return Unit{};
   }
-  if (name == "map" || name == "and_then") {
-    // A second transform's value is never read.
-    if (post_transform) {
-      if (post_transform->transformer.text == name) return duplicate(name);
-      return Error::custom("Options `" + std::string(name) + "` and `" + post_transform->transformer.text +
-                           "` are mutually exclusive")
-          .with_span(item.node_span());
-    }
-    Result<syntax::Path> function = meta::from_meta<syntax::Path>(item);
-    if (!function.ok()) return std::move(function).error();
-    post_transform.emplace(*keyword, std::move(function).value());
-    return Unit{};
-  }
+  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, *keyword, item);
   if (name == "bound") {
     // Written twice, the later one wins.
     auto value = meta::from_meta<std::optional<std::vector<syntax::WherePredicate>>>(item);

@@ -76,18 +76,7 @@ Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
     if (is_skipped() && flatten.is_present()) return flatten_conflict("skip", item);
     return Unit{};
   }
-  if (name == "map" || name == "and_then") {
-    if (post_transform) {
-      if (post_transform->transformer.text == name) return duplicate();
-      return Error::custom("Options `" + std::string(name) + "` and `" + post_transform->transformer.text +
-                           "` are mutually exclusive")
-          .with_span(item.node_span());
-    }
-    Result<syntax::Path> function = meta::from_meta<syntax::Path>(item);
-    if (!function.ok()) return std::move(function).error();
-    post_transform.emplace(*keyword, std::move(function).value());
-    return Unit{};
-  }
+  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, *keyword, item);
   if (name == "multiple") {
     if (multiple) return duplicate();
     Result<std::optional<bool>> value = meta::from_meta<std::optional<bool>>(item);

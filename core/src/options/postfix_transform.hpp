@@ -1,8 +1,10 @@
 // `map = f` / `and_then = f`: a function applied to a value once it is read.
 #pragma once
 
+#include <optional>
 #include <utility>
 
+#include "error/error.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
@@ -15,5 +17,12 @@ struct PostfixTransform {
   PostfixTransform(syntax::Ident transformer, syntax::Path function)
       : transformer(std::move(transformer)), function(std::move(function)) {}
 };
+
+/// Reads the item `map = f` or `and_then = f` (its path is the single
+/// identifier `keyword`) into `slot`. A transform already in `slot` makes
+/// this one an error at the item: "Duplicate field" for the same keyword,
+/// the mutual-exclusion message for the other; its value is then not read.
+Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Ident& keyword,
+                                    const syntax::Meta& item);
 
 }  // namespace feldane::options

@@ -1,0 +1,24 @@
+#include "options/postfix_transform.hpp"
+
+#include <string>
+
+#include "meta/from_meta_std.hpp"
+
+namespace feldane::options {
+
+Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Ident& keyword,
+                                    const syntax::Meta& item) {
+  if (slot) {
+    if (slot->transformer.text == keyword.text) {
+      return Error::duplicate_field(keyword.text).with_span(item.node_span());
+    }
+    return Error::custom("Options `" + keyword.text + "` and `" + slot->transformer.text + "` are mutually exclusive")
+        .with_span(item.node_span());
+  }
+  Result<syntax::Path> function = meta::from_meta<syntax::Path>(item);
+  if (!function.ok()) return std::move(function).error();
+  slot.emplace(keyword, std::move(function).value());
+  return Unit{};
+}
+
+}  // namespace feldane::options
