@@ -1,8 +1,12 @@
+#include "codegen/from_derive_impl.hpp"
 #include "derive/derive.hpp"
-#include "derive/not_available.hpp"
+#include "derive/outer.hpp"
+#include "options/from_derive.hpp"
 
 namespace feldane::derive {
 
-syntax::TokenStream from_derive_input(const syntax::DeriveInput&) { return not_available(DeriveKind::FromDeriveInput); }
+syntax::TokenStream from_derive_input(const syntax::DeriveInput& input) {
+  return outer_derive<options::FdiOptions, codegen::FromDeriveInputImpl>(input);
+}
 
 }  // namespace feldane::derive

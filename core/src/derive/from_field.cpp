@@ -1,8 +1,13 @@
+#include "codegen/from_field.hpp"
+
 #include "derive/derive.hpp"
-#include "derive/not_available.hpp"
+#include "derive/outer.hpp"
+#include "options/from_field.hpp"
 
 namespace feldane::derive {
 
-syntax::TokenStream from_field(const syntax::DeriveInput&) { return not_available(DeriveKind::FromField); }
+syntax::TokenStream from_field(const syntax::DeriveInput& input) {
+  return outer_derive<options::FromFieldOptions, codegen::FromFieldImpl>(input);
+}
 
 }  // namespace feldane::derive

@@ -1,8 +1,13 @@
+#include "codegen/from_type_param.hpp"
+
 #include "derive/derive.hpp"
-#include "derive/not_available.hpp"
+#include "derive/outer.hpp"
+#include "options/from_type_param.hpp"
 
 namespace feldane::derive {
 
-syntax::TokenStream from_type_param(const syntax::DeriveInput&) { return not_available(DeriveKind::FromTypeParam); }
+syntax::TokenStream from_type_param(const syntax::DeriveInput& input) {
+  return outer_derive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(input);
+}
 
 }  // namespace feldane::derive

@@ -1,8 +1,13 @@
+#include "options/from_variant.hpp"
+
+#include "codegen/from_variant_impl.hpp"
 #include "derive/derive.hpp"
-#include "derive/not_available.hpp"
+#include "derive/outer.hpp"
 
 namespace feldane::derive {
 
-syntax::TokenStream from_variant(const syntax::DeriveInput&) { return not_available(DeriveKind::FromVariant); }
+syntax::TokenStream from_variant(const syntax::DeriveInput& input) {
+  return outer_derive<options::FromVariantOptions, codegen::FromVariantImpl>(input);
+}
 
 }  // namespace feldane::derive

@@ -55,15 +55,16 @@ TEST(Expand, FromMetaItemAnswersWithItsOneErrorWhateverTheItem) {
   }
 }
 
-// Derives whose drivers this version does not have yet answer plainly.
-TEST(Expand, DerivesNotBuiltYetSayTheyAreNotAvailable) {
+// Every attribute-reading derive runs its driver: an impl of its own trait.
+TEST(Expand, AttributeReadingDerivesImplementTheirTrait) {
   for (DeriveKind kind : {DeriveKind::FromAttributes, DeriveKind::FromDeriveInput, DeriveKind::FromField,
                           DeriveKind::FromTypeParam, DeriveKind::FromVariant}) {
-    TokenStream out = expand(kind, lex_by_column("#[feldane(x)] pub struct S<T> { a: T }"));
-    std::string message =
-        "feldane::" + std::string(derive_name(kind)) + " is not available yet in this version of feldane";
-    EXPECT_EQ(syntax::canonical_tokens(out), error_at_call_site(message));
-    EXPECT_TRUE(all_at_call_site(out));
+    TokenStream out = expand(kind, lex_by_column("#[feldane(attributes(x))] pub struct S<T> { a: T }"));
+    std::string printed = syntax::canonical_tokens(out);
+    std::string header = "impl < T : : : feldane : : FromMeta > : : feldane : : " + std::string(derive_name(kind)) +
+                         " for S < T >";
+    EXPECT_NE(printed.find(header), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("compile_error"), std::string::npos) << printed;
   }
 }
 

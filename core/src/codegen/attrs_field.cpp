@@ -1,0 +1,106 @@
+#include "codegen/attrs_field.hpp"
+
+#include <string>
+#include <vector>
+
+#include "base/stop.hpp"
+#include "syntax/builder.hpp"
+
+namespace feldane::codegen {
+
+using syntax::TokenBuilder;
+using syntax::TokenStream;
+
+bool ForwardAttrs::will_forward_any() const { return filter != nullptr && !filter->is_empty() && field != nullptr; }
+
+std::optional<attrs_field::Declaration> ForwardAttrs::as_declaration() const {
+  if (field == nullptr) return std::nullopt;
+  return attrs_field::Declaration{field};
+}
+
+attrs_field::MatchArms ForwardAttrs::as_match_arms() const { return attrs_field::MatchArms{this}; }
+
+std::optional<attrs_field::ValuePopulator> ForwardAttrs::as_value_populator() const {
+  if (field == nullptr) return std::nullopt;
+  return attrs_field::ValuePopulator{field};
+}
+
+std::optional<attrs_field::Initializer> ForwardAttrs::as_initializer() const {
+  if (field == nullptr) return std::nullopt;
+  return attrs_field::Initializer{field};
+}
+
+ForwardAttrs as_forward_attrs(const options::OuterFrom& outer) {
+  ForwardAttrs f;
+  f.filter = outer.forward_attrs ? &*outer.forward_attrs : nullptr;
+  f.field = outer.attrs ? &*outer.attrs : nullptr;
+  return f;
+}
+
+namespace attrs_field {
+
+namespace {
+
+void local(TokenBuilder& b, const options::ForwardedField& f) { b.ident(f.ident.text, f.ident.span); }
+
+}  // namespace
+
+void Declaration::to_tokens(TokenStream& out) const {
+  TokenBuilder b;
+  b.text("let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = vec![];");
+  b.text("let mut ");
+  local(b, *field);
+  b.text(": ::feldane::export::Option<_> = None;");
+  out.append(std::move(b).finish());
+}
+
+void MatchArms::to_tokens(TokenStream& out) const {
+  TokenBuilder b;
+  if (!forward->will_forward_any()) {
+    b.text("_ => continue");
+    out.append(std::move(b).finish());
+    return;
+  }
+  const options::ForwardAttrsFilter* filter = forward->filter;
+  if (filter == nullptr) stop("Can only forward attributes if filter is defined");
+  if (filter->is_all()) {
+    b.text("_ => __fwd_attrs.push(__attr.clone())");
+  } else {
+    const std::vector<std::string> names = filter->paths.to_strings();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i != 0) b.text("|");
+      b.str(names[i]);
+    }
+    b.text("=> __fwd_attrs.push(__attr.clone()), _ => continue,");
+  }
+  out.append(std::move(b).finish());
+}
+
+void ValuePopulator::to_tokens(TokenStream& out) const {
+  TokenBuilder b;
+  local(b, *field);
+  b.text(" = ");
+  if (field->with) {
+    // The call's fixed tokens sit at the user's function, so a function of
+    // the wrong type is reported there.
+    b.at(field->with->node_span().lo).text("__errors.handle(").node(*field->with).text("(__fwd_attrs))");
+    b.at(syntax::kCallSite);
+  } else {
+    b.text("::feldane::export::Some(__fwd_attrs)");
+  }
+  b.text(";");
+  out.append(std::move(b).finish());
+}
+
+void Initializer::to_tokens(TokenStream& out) const {
+  TokenBuilder b;
+  local(b, *field);
+  b.text(": ");
+  local(b, *field);
+  b.text(".expect(").str("Errors were already checked").text("),");
+  out.append(std::move(b).finish());
+}
+
+}  // namespace attrs_field
+
+}  // namespace feldane::codegen

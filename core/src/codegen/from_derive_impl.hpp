@@ -1,0 +1,55 @@
+// The generator of `#[derive(FromDeriveInput)]`: `from_derive_input` reads
+// the input's attributes named with `attributes(...)` into the struct's
+// fields, checks the body's shape when `supports(...)` was given, fills the
+// magic fields (`ident`, `generics`, `vis`, `attrs`, `data`) from the input,
+// and returns the struct or every error found. A newtype struct hands the
+// input to its inner type instead.
+#pragma once
+
+#include "codegen/attrs_field.hpp"
+#include "codegen/extract_attribute.hpp"
+#include "codegen/outer_from_impl.hpp"
+#include "codegen/trait_impl.hpp"
+#include "meta/path_list.hpp"
+#include "options/forwarded_field.hpp"
+#include "options/from_derive.hpp"
+#include "options/shape.hpp"
+#include "syntax/ast.hpp"
+#include "syntax/token.hpp"
+
+namespace feldane::codegen {
+
+class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>, public ExtractAttribute<FromDeriveInputImpl> {
+ public:
+  TraitImpl base_;
+  const meta::PathList* attr_names_ = nullptr;
+  ForwardAttrs forward_attrs_;
+  bool from_ident = false;
+  /// The user's magic fields, each nullptr when the struct lacks it.
+  const syntax::Ident* ident = nullptr;
+  const syntax::Ident* generics = nullptr;
+  const syntax::Ident* vis = nullptr;
+  const options::ForwardedField* data = nullptr;
+  /// nullptr: no shape check.
+  const options::DeriveInputShapeSet* supports = nullptr;
+
+  /// Borrows from `options`, which must outlive the result.
+  static FromDeriveInputImpl from_options(const options::FdiOptions& options);
+
+  syntax::Path trait_path() const;
+  /// `::feldane::FromMeta` for the readable fields; a newtype delegates to
+  /// its inner type, which must then read derive inputs itself.
+  syntax::Path trait_bound() const;
+  const TraitImpl& base() const { return base_; }
+
+  syntax::TokenStream local_declarations() const { return base_.local_declarations(); }
+  const meta::PathList& attr_names() const { return *attr_names_; }
+  const ForwardAttrs& forward_attrs() const { return forward_attrs_; }
+  syntax::TokenStream param_name() const;
+  syntax::TokenStream core_loop() const { return base_.core_loop(); }
+
+  /// Appends the impl block.
+  void to_tokens(syntax::TokenStream& out) const;
+};
+
+}  // namespace feldane::codegen

@@ -1,0 +1,46 @@
+// The generator of `#[derive(FromField)]`: `from_field` reads the field's
+// attributes named with `attributes(...)` into the struct's fields, fills
+// the magic fields (`ident`, `ty`, `vis`, `attrs`) from the field, and
+// returns the struct or every error found.
+#pragma once
+
+#include "codegen/attrs_field.hpp"
+#include "codegen/extract_attribute.hpp"
+#include "codegen/outer_from_impl.hpp"
+#include "codegen/trait_impl.hpp"
+#include "meta/path_list.hpp"
+#include "options/from_field.hpp"
+#include "syntax/ast.hpp"
+#include "syntax/token.hpp"
+
+namespace feldane::codegen {
+
+class FromFieldImpl : public OuterFromImpl<FromFieldImpl>, public ExtractAttribute<FromFieldImpl> {
+ public:
+  TraitImpl base_;
+  const meta::PathList* attr_names_ = nullptr;
+  ForwardAttrs forward_attrs_;
+  bool from_ident = false;
+  /// The user's magic fields, each nullptr when the struct lacks it.
+  const syntax::Ident* ident = nullptr;
+  const syntax::Ident* vis = nullptr;
+  const syntax::Ident* ty = nullptr;
+
+  /// Borrows from `options`, which must outlive the result.
+  static FromFieldImpl from_options(const options::FromFieldOptions& options);
+
+  syntax::Path trait_path() const;
+  syntax::Path trait_bound() const;
+  const TraitImpl& base() const { return base_; }
+
+  syntax::TokenStream local_declarations() const { return base_.local_declarations(); }
+  const meta::PathList& attr_names() const { return *attr_names_; }
+  const ForwardAttrs& forward_attrs() const { return forward_attrs_; }
+  syntax::TokenStream param_name() const;
+  syntax::TokenStream core_loop() const { return base_.core_loop(); }
+
+  /// Appends the impl block.
+  void to_tokens(syntax::TokenStream& out) const;
+};
+
+}  // namespace feldane::codegen
