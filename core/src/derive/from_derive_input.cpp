@@ -6,7 +6,7 @@
 namespace feldane::derive {
 
 syntax::TokenStream from_derive_input(const syntax::DeriveInput& input) {
-  return outer_derive<options::FdiOptions, codegen::FromDeriveInputImpl>(input);
+  return outer_derive<options::FdiOptions, codegen::FromDeriveInputImpl>(input, true);
 }
 
 }  // namespace feldane::derive

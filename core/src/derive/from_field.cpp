@@ -7,7 +7,7 @@
 namespace feldane::derive {
 
 syntax::TokenStream from_field(const syntax::DeriveInput& input) {
-  return outer_derive<options::FromFieldOptions, codegen::FromFieldImpl>(input);
+  return outer_derive<options::FromFieldOptions, codegen::FromFieldImpl>(input, false);
 }
 
 }  // namespace feldane::derive

@@ -7,7 +7,7 @@
 namespace feldane::derive {
 
 syntax::TokenStream from_type_param(const syntax::DeriveInput& input) {
-  return outer_derive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(input);
+  return outer_derive<options::FromTypeParamOptions, codegen::FromTypeParamImpl>(input, false);
 }
 
 }  // namespace feldane::derive

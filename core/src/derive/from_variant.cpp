@@ -7,7 +7,7 @@
 namespace feldane::derive {
 
 syntax::TokenStream from_variant(const syntax::DeriveInput& input) {
-  return outer_derive<options::FromVariantOptions, codegen::FromVariantImpl>(input);
+  return outer_derive<options::FromVariantOptions, codegen::FromVariantImpl>(input, false);
 }
 
 }  // namespace feldane::derive

@@ -3,27 +3,42 @@
 // wrong with the item.
 #pragma once
 
+#include <optional>
 #include <utility>
 
+#include "ast/data.hpp"
 #include "base/expected.hpp"
 #include "error/error.hpp"
+#include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::derive {
 
-/// An enum without variants passes the options (which reject each variant),
-/// but no reader can build a value of it: one error at its name.
-inline Error variantless_enum(const syntax::DeriveInput& input) {
-  return Error::unsupported_shape("enum").with_span(input.ident.node_span());
+/// The items whose options read but from which no reader can build a value,
+/// as one error at the item's name: an enum (only one without variants gets
+/// here, the options reject each variant) and a tuple struct, whose fields
+/// have no names for the struct literal. A newtype is fine for the derives
+/// that hand the whole node to its inner type (`delegates_newtype`).
+inline std::optional<Error> unbuildable_shape(const options::OuterFrom& base, const syntax::DeriveInput& input,
+                                              bool delegates_newtype) {
+  const auto& data = base.container.data;
+  const char* shape = nullptr;
+  if (data.is_enum()) {
+    shape = "enum";
+  } else if (data.as_struct()->style == ast::Style::Tuple && !(delegates_newtype && data.is_newtype())) {
+    shape = data.is_newtype() ? "newtype" : "tuple";
+  }
+  if (shape == nullptr) return std::nullopt;
+  return Error::unsupported_shape(shape).with_span(input.ident.node_span());
 }
 
 /// `Options::new_` of `input`, then `Generator::from_options(...).to_tokens`.
 template <class Options, class Generator>
-syntax::TokenStream outer_derive(const syntax::DeriveInput& input) {
+syntax::TokenStream outer_derive(const syntax::DeriveInput& input, bool delegates_newtype) {
   Result<Options> options = Options::new_(input);
   if (!options.ok()) return std::move(options).error().write_errors();
-  if (options->base.container.data.is_enum()) return variantless_enum(input).write_errors();
+  if (auto e = unbuildable_shape(options->base, input, delegates_newtype)) return std::move(*e).write_errors();
   syntax::TokenStream out;
   Generator::from_options(*options).to_tokens(out);
   return out;

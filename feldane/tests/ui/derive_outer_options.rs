@@ -89,6 +89,22 @@ enum EnumParam {
 #[derive(FromField)]
 enum NoVariants {}
 
+// Fields without names have nothing to be read into; only a newtype of a
+// derive that hands the node to its inner type is taken.
+#[derive(FromDeriveInput)]
+struct TupleInput(u8, u8);
+
+#[derive(FromField)]
+#[feldane(attributes(my_attr))]
+struct NewtypeField(u8);
+
+#[derive(FromAttributes)]
+#[feldane(attributes(my_attr))]
+struct TupleAttributes(u8, u8);
+
+#[derive(FromDeriveInput)]
+struct NewtypeInput(syn::DeriveInput);
+
 #[derive(FromVariant)]
 union UnionVariant {
     a: u8,
