@@ -516,6 +516,8 @@ struct Blind {
     ident: syn::Ident,
     #[feldane(default)]
     count: u8,
+    #[feldane(multiple)]
+    tags: Vec<String>,
 }
 
 #[test]
@@ -523,6 +525,7 @@ fn without_attribute_names_nothing_is_read() {
     let b: Blind = read("#[count = 1] #[blind(count = 2)] struct S;").unwrap();
     assert_eq!(b.ident, "S");
     assert_eq!(b.count, 0);
+    assert!(b.tags.is_empty());
 }
 
 /// The reader of a type with a FromMeta field reads nested lists too.
@@ -537,6 +540,38 @@ struct Limits {
 struct Nested {
     #[feldane(default)]
     limits: Limits,
+}
+
+/// A flattened field takes the items of every listed attribute that no other
+/// field claims.
+#[derive(Debug, FromDeriveInput)]
+#[feldane(attributes(my_attr, limits))]
+struct Flattened {
+    name: Option<String>,
+    #[feldane(flatten)]
+    limits: Limits,
+}
+
+#[test]
+fn a_flattened_field_reads_the_unclaimed_items_of_all_attributes() {
+    let f: Flattened =
+        read(r#"#[my_attr(low = 1, name = "n")] #[limits(high = 9)] struct S;"#).unwrap();
+    assert_eq!(f.name.as_deref(), Some("n"));
+    assert_eq!((f.limits.low, f.limits.high), (1, 9));
+
+    let src = "#[my_attr(low = 1, hihg = 2)] struct S;";
+    assert_eq!(
+        errors::<Flattened>(src),
+        vec![
+            at(
+                "Unknown field: `hihg`. Did you mean `high`?",
+                src,
+                "hihg",
+                0
+            ),
+            unspanned("Missing field `high`"),
+        ]
+    );
 }
 
 #[test]
