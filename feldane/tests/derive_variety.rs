@@ -222,7 +222,7 @@ fn every_shape_reads() {
     assert_eq!(read::<Unit>("u").unwrap(), Unit);
     assert_eq!(read::<Lifetimed>("l(count = 1)").unwrap().count, 1);
 
-    let a: Attributed = read(r#"a(r#type = "t", fn = "f", r#in = 2)"#).unwrap();
+    let a: Attributed = read(r#"a(type = "t", fn = "f", in = 2)"#).unwrap();
     assert_eq!(a.r#type, "t");
     assert_eq!(a.function.as_deref(), Some("f"));
     assert_eq!(a.r#in, Some(2));
@@ -232,7 +232,7 @@ fn every_shape_reads() {
              string_lit = "s", int = -3, float = 2.5, ch = 'c', unit, boxed = 1,
              shared = "r", atomic = "a", list("a", "b"), set("a"), map(k = 1),
              tree(t = true), flag, spanned = 7, paths(a, b::c), callable = f,
-             nested(r#type = "t"), wrapped(1, 2), marker, choice(many(items(1)))) "#,
+             nested(type = "t"), wrapped(1, 2), marker, choice(many(items(1)))) "#,
     )
     .unwrap();
     assert_eq!(v.path.segments.len(), 2);
