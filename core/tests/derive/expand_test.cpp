@@ -61,8 +61,8 @@ TEST(Expand, AttributeReadingDerivesImplementTheirTrait) {
                           DeriveKind::FromTypeParam, DeriveKind::FromVariant}) {
     TokenStream out = expand(kind, lex_by_column("#[feldane(attributes(x))] pub struct S<T> { a: T }"));
     std::string printed = syntax::canonical_tokens(out);
-    std::string header = "impl < T : : : feldane : : FromMeta > : : feldane : : " + std::string(derive_name(kind)) +
-                         " for S < T >";
+    std::string header =
+        "impl < T : : : feldane : : FromMeta > : : feldane : : " + std::string(derive_name(kind)) + " for S < T >";
     EXPECT_NE(printed.find(header), std::string::npos) << printed;
     EXPECT_EQ(printed.find("compile_error"), std::string::npos) << printed;
   }
