@@ -88,7 +88,7 @@ std::optional<Quoted> split_quoted(std::string_view repr) {
 
 /// One decoded escape or character: a code point, or for `\x` escapes a
 /// byte value (which byte and C strings keep as a raw byte).
-struct Unit {
+struct CodeUnit {
   std::uint32_t value = 0;
   bool byte = false;
 };
@@ -96,25 +96,25 @@ struct Unit {
 /// Decodes the escape that starts with the backslash at `s[i]`, moving `i`
 /// past it. nullopt for an invalid escape. Line continuations are handled
 /// by the caller.
-std::optional<Unit> decode_escape(std::string_view s, std::size_t& i, StrKind kind) {
+std::optional<CodeUnit> decode_escape(std::string_view s, std::size_t& i, StrKind kind) {
   if (i + 1 >= s.size()) return std::nullopt;
   const char c = s[i + 1];
   i += 2;
   switch (c) {
     case 'n':
-      return Unit{'\n'};
+      return CodeUnit{'\n'};
     case 'r':
-      return Unit{'\r'};
+      return CodeUnit{'\r'};
     case 't':
-      return Unit{'\t'};
+      return CodeUnit{'\t'};
     case '\\':
-      return Unit{'\\'};
+      return CodeUnit{'\\'};
     case '0':
-      return Unit{0};
+      return CodeUnit{0};
     case '\'':
-      return Unit{'\''};
+      return CodeUnit{'\''};
     case '"':
-      return Unit{'"'};
+      return CodeUnit{'"'};
     case 'x': {
       if (i + 2 > s.size()) return std::nullopt;
       const int hi = hex_value(s[i]);
@@ -123,7 +123,7 @@ std::optional<Unit> decode_escape(std::string_view s, std::size_t& i, StrKind ki
       i += 2;
       const auto v = static_cast<std::uint32_t>(hi * 16 + lo);
       if (kind == StrKind::Str && v > 0x7F) return std::nullopt;
-      return Unit{v, true};
+      return CodeUnit{v, true};
     }
     case 'u': {
       if (kind == StrKind::Byte || i >= s.size() || s[i] != '{') return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<Unit> decode_escape(std::string_view s, std::size_t& i, StrKind ki
       if (i >= s.size() || digits == 0) return std::nullopt;
       ++i;
       if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
-      return Unit{v};
+      return CodeUnit{v};
     }
     default:
       return std::nullopt;
@@ -152,7 +152,7 @@ std::optional<Unit> decode_escape(std::string_view s, std::size_t& i, StrKind ki
 
 /// Appends one unit to a value of the given kind; false when the kind does
 /// not allow it (a NUL in a C string, a non-ASCII character in a byte string).
-bool append_unit(std::string& out, Unit u, StrKind kind) {
+bool append_unit(std::string& out, CodeUnit u, StrKind kind) {
   if (kind == StrKind::C && u.value == 0) return false;
   if (u.byte) {
     out += static_cast<char>(static_cast<unsigned char>(u.value));
@@ -173,7 +173,7 @@ std::optional<std::string> decode_body(const Quoted& q) {
   for (std::size_t i = 0; i < s.size();) {
     if (q.raw || s[i] != '\\') {
       const DecodedChar c = decode_utf8(s, i);
-      if (!append_unit(out, Unit{c.code}, q.kind)) return std::nullopt;
+      if (!append_unit(out, CodeUnit{c.code}, q.kind)) return std::nullopt;
       i += c.length;
       continue;
     }
@@ -201,7 +201,7 @@ std::optional<CharParts> split_char(std::string_view repr) {
   ++i;
   if (i >= repr.size() || !valid_utf8(repr)) return std::nullopt;
   const StrKind kind = byte ? StrKind::Byte : StrKind::Str;
-  Unit u;
+  CodeUnit u;
   if (repr[i] == '\\') {
     const auto e = decode_escape(repr, i, kind);
     if (!e) return std::nullopt;
@@ -210,7 +210,7 @@ std::optional<CharParts> split_char(std::string_view repr) {
     const DecodedChar c = decode_utf8(repr, i);
     if (c.code == '\'' || c.code == '\n' || c.code == '\r' || c.code == '\t') return std::nullopt;
     if (byte && c.code > 0x7F) return std::nullopt;
-    u = Unit{c.code};
+    u = CodeUnit{c.code};
     i += c.length;
   }
   if (i >= repr.size() || repr[i] != '\'') return std::nullopt;
