@@ -45,6 +45,31 @@ TEST(ExpandFile, PrintsTheGeneratedCode) {
   EXPECT_NE(r.out.find("FromMeta for Opts"), std::string::npos) << r.out;
 }
 
+// The compiler drops a byte order mark and a `#!` first line before it
+// lexes a file; what follows keeps its line numbers.
+TEST(ExpandFile, SkipsAByteOrderMarkAndAShebangLine) {
+  struct Case {
+    std::string_view text;
+    std::string_view header;
+  };
+  const std::string_view item = "#[derive(FromMeta)]\nstruct S { a: u8 }\n";
+  const Case cases[] = {
+      {"\xEF\xBB\xBF", "src/lib.rs:1:10"},
+      {"#!/usr/bin/env rust-script\n", "src/lib.rs:2:10"},
+      {"\xEF\xBB\xBF#!/usr/bin/env rust-script\n", "src/lib.rs:2:10"},
+      {"#!\n", "src/lib.rs:2:10"},
+      // An inner attribute is no shebang, even with a comment after `#!`.
+      {"#![allow(dead_code)]\n", "src/lib.rs:2:10"},
+      {"#! /* a\n comment */ [allow(dead_code)]\n", "src/lib.rs:3:10"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = expand(std::string(c.text) + std::string(item));
+    EXPECT_EQ(r.status, kExpandedCleanly) << c.text << " gave " << r.err;
+    EXPECT_EQ(r.out.rfind("// #[derive(FromMeta)] on `S` at " + std::string(c.header) + "\n", 0), 0u)
+        << c.text << " gave " << r.out;
+  }
+}
+
 TEST(ExpandFile, BadInputGetsAClearMessageAndStatus) {
   struct Case {
     std::string_view text;
