@@ -184,7 +184,37 @@ fn floats() {
         ],
         debug,
     );
-    check_cases::<f32>(&[("x = 0.25", Ok("0.25"))], debug);
+    // Too large for the type is an error, as for integers; an infinity is
+    // read only when written out.
+    check_cases::<f32>(
+        &[
+            ("x = 0.25", Ok("0.25")),
+            ("x = 3.4e38", Ok("3.4e38")),
+            (
+                "x = 1e39",
+                Err(("number too large to fit in target type", "1e39")),
+            ),
+            (
+                "x = -1e39",
+                Err(("number too small to fit in target type", "-1e39")),
+            ),
+            (
+                r#"x = "1e39""#,
+                Err(("number too large to fit in target type", r#""1e39""#)),
+            ),
+            (r#"x = "inf""#, Ok("inf")),
+            (r#"x = "-Infinity""#, Ok("-inf")),
+            (r#"x = "NaN""#, Ok("NaN")),
+        ],
+        debug,
+    );
+    check_cases::<f64>(
+        &[(
+            "x = 1e309",
+            Err(("number too large to fit in target type", "1e309")),
+        )],
+        debug,
+    );
 }
 
 #[test]

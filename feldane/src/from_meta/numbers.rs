@@ -3,7 +3,8 @@
 //! A number is read from a number literal (`x = 5`, `x = 0x10`, `x = 1.5`),
 //! from a negation of one (`x = -5`) and from a string holding a number
 //! (`x = "5"`). A literal that does not fit the type fails at the literal
-//! with the standard library's parse message.
+//! with the standard library's parse message; a float too large for its
+//! type fails the same way instead of becoming an infinity.
 
 use std::fmt::Display;
 use std::num::{
@@ -24,20 +25,41 @@ where
 {
     /// Whether a floating-point literal is accepted.
     const FLOAT: bool;
+
+    /// Whether the parsed value is an infinity, which the standard library
+    /// gives for a float literal too large for the type.
+    fn is_infinite(&self) -> bool {
+        false
+    }
 }
 
 /// Parses the text of a number, with a clearer message than the standard
 /// library's for a negative value of an unsigned type.
+///
+/// A float that overflows the type is an error as well, rather than an
+/// infinity; only an infinity written out (`"inf"`, `"-infinity"`) gives one.
 fn parse_text<T: Number>(text: &str) -> std::result::Result<T, String>
 where
     T::Err: Display,
 {
-    text.parse::<T>().map_err(|e| match text.strip_prefix('-') {
+    let magnitude = text.strip_prefix('-');
+    let value = text.parse::<T>().map_err(|e| match magnitude {
         Some(magnitude) if magnitude.parse::<T>().is_ok() => {
             "number too small to fit in target type".to_owned()
         }
         _ => e.to_string(),
-    })
+    })?;
+    let unsigned = magnitude.or_else(|| text.strip_prefix('+')).unwrap_or(text);
+    let written_infinite = ["inf", "infinity"]
+        .iter()
+        .any(|word| unsigned.eq_ignore_ascii_case(word));
+    if value.is_infinite() && !written_infinite {
+        return Err(match magnitude {
+            Some(_) => "number too small to fit in target type".to_owned(),
+            None => "number too large to fit in target type".to_owned(),
+        });
+    }
+    Ok(value)
 }
 
 fn number_from_value<T: Number>(value: &Lit) -> Result<T>
@@ -76,11 +98,7 @@ where
 }
 
 macro_rules! numbers {
-    ($float:literal: $($ty:ty),* $(,)?) => {$(
-        impl Number for $ty {
-            const FLOAT: bool = $float;
-        }
-
+    (@from_meta $ty:ty) => {
         impl FromMeta for $ty {
             fn from_expr(expr: &Expr) -> Result<Self> {
                 number_from_expr(expr)
@@ -90,12 +108,30 @@ macro_rules! numbers {
                 number_from_value(value)
             }
         }
+    };
+    (integers: $($ty:ty),* $(,)?) => {$(
+        impl Number for $ty {
+            const FLOAT: bool = false;
+        }
+
+        numbers!(@from_meta $ty);
+    )*};
+    (floats: $($ty:ty),* $(,)?) => {$(
+        impl Number for $ty {
+            const FLOAT: bool = true;
+
+            fn is_infinite(&self) -> bool {
+                <$ty>::is_infinite(*self)
+            }
+        }
+
+        numbers!(@from_meta $ty);
     )*};
 }
 
-numbers!(false: u8, u16, u32, u64, u128, usize, i8, i16, i32, i64, i128, isize);
-numbers!(false:
+numbers!(integers: u8, u16, u32, u64, u128, usize, i8, i16, i32, i64, i128, isize);
+numbers!(integers:
     NonZeroU8, NonZeroU16, NonZeroU32, NonZeroU64, NonZeroU128, NonZeroUsize,
     NonZeroI8, NonZeroI16, NonZeroI32, NonZeroI64, NonZeroI128, NonZeroIsize,
 );
-numbers!(true: f32, f64);
+numbers!(floats: f32, f64);
