@@ -96,6 +96,16 @@ fn spanned_values_wrap_and_unwrap() {
     let items = read::<Vec<SpannedValue<u8>>>(src).unwrap();
     assert_eq!(*items[1], 4);
     assert_span(src, items[1].span(), "4");
+
+    // Elements of an array are read as the inner type reads them.
+    let src = "x = [a::b, c]";
+    let paths = read::<Vec<SpannedValue<syn::Path>>>(src).unwrap();
+    assert_eq!(feldane::util::path_to_string(&paths[0]), "a::b");
+    assert_span(src, paths[1].span(), "c");
+    let src = "x = [1, -2]";
+    let numbers = read::<Vec<SpannedValue<i8>>>(src).unwrap();
+    assert_eq!(*numbers[1], -2);
+    assert_span(src, numbers[1].span(), "-2");
 }
 
 #[test]

@@ -4,7 +4,7 @@ use std::ops::{Deref, DerefMut};
 
 use proc_macro2::Span;
 use syn::spanned::Spanned;
-use syn::{Lit, Meta};
+use syn::{Expr, Lit, Meta};
 
 use crate::ast::NestedMeta;
 use crate::{FromMeta, Result};
@@ -94,6 +94,13 @@ impl<T: FromMeta> FromMeta for SpannedValue<T> {
             Meta::NameValue(pair) => pair.value.span(),
         };
         Ok(SpannedValue::new(value, span))
+    }
+
+    /// Reads the expression with `T`'s reader, so that an element of an
+    /// array (`x = [a, b]`) is read as `T` reads it, and takes the span of
+    /// the expression.
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        T::from_expr(expr).map(|v| SpannedValue::new(v, expr.span()))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
