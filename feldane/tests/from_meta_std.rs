@@ -101,6 +101,14 @@ fn integers() {
                 r#"x = " 7""#,
                 Err(("invalid digit found in string", r#"" 7""#)),
             ),
+            (
+                r#"x = "--7""#,
+                Err(("invalid digit found in string", r#""--7""#)),
+            ),
+            (
+                r#"x = "-+7""#,
+                Err(("invalid digit found in string", r#""-+7""#)),
+            ),
             ("x = 1.5", Err(("Unexpected type `float`", "1.5"))),
             ("x = true", Err(("Unexpected type `bool`", "true"))),
             ("x = n", Err(("Unexpected type `path`", "n"))),
@@ -119,6 +127,10 @@ fn integers() {
                 Err(("number too small to fit in target type", "-129")),
             ),
             (r#"x = "-5""#, Ok("-5")),
+            (
+                r#"x = "--5""#,
+                Err(("invalid digit found in string", r#""--5""#)),
+            ),
             ("x = - 5", Ok("-5")),
             ("x = -(5)", Err(("Unexpected type `unary`", "-(5)"))),
         ],

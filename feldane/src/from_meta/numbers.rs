@@ -44,7 +44,7 @@ where
 {
     let magnitude = text.strip_prefix('-');
     let value = text.parse::<T>().map_err(|e| match magnitude {
-        Some(magnitude) if magnitude.parse::<T>().is_ok() => {
+        Some(magnitude) if !magnitude.starts_with(['-', '+']) && magnitude.parse::<T>().is_ok() => {
             "number too small to fit in target type".to_owned()
         }
         _ => e.to_string(),
