@@ -106,5 +106,16 @@ TEST(DeriveSites, WalksPastOtherItemsAndIntoModules) {
       {{"Deep", {"FromField"}, "struct Deep ( u8 ) ;"}, {"Last", {"FromVariant"}, "struct Last ;"}});
 }
 
+// Modules nested far deeper than any real file must not exhaust the stack.
+TEST(DeriveSites, WalksModulesOfAnyDepth) {
+  constexpr int kDepth = 100000;
+  std::string text;
+  for (int i = 0; i < kDepth; ++i) text += "mod m { ";
+  text += "#[derive(FromMeta)] struct Inner;";
+  for (int i = 0; i < kDepth; ++i) text += " }";
+  text += " #[derive(FromField)] struct After;";
+  expect_found(text, {{"Inner", {"FromMeta"}, "struct Inner ;"}, {"After", {"FromField"}, "struct After ;"}});
+}
+
 }  // namespace
 }  // namespace feldane::tools

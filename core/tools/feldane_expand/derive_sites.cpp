@@ -97,7 +97,12 @@ std::size_t end_of_other_item(TokenView v, std::size_t i) {
   return v.size();
 }
 
-void scan(TokenView v, std::vector<DeriveSite>& out) {
+/// Collects the derive sites of the items in `v`, up to the first `mod x
+/// { ... }`: that module's body, then the rest of `v`, are pushed onto
+/// `pending` (the body last, so that it is walked next and file order is
+/// kept). Walking modules this way, not by recursion, lets no nesting depth
+/// exhaust the stack.
+void scan(TokenView v, std::vector<DeriveSite>& out, std::vector<TokenView>& pending) {
   std::size_t i = 0;
   while (i < v.size()) {
     if (inner_attribute_at(v, i)) {
@@ -124,9 +129,9 @@ void scan(TokenView v, std::vector<DeriveSite>& out) {
       if (k < v.size() && v[k].is_open(Delimiter::Parenthesis)) k = syntax::next_tree(v, k);
     }
     if (k + 2 < v.size() && v[k].is_ident("mod") && v[k + 1].is_ident() && v[k + 2].is_open(Delimiter::Brace)) {
-      scan(syntax::group_contents(v, k + 2), out);
-      i = syntax::next_tree(v, k + 2);
-      continue;
+      pending.push_back(v.subspan(syntax::next_tree(v, k + 2)));
+      pending.push_back(syntax::group_contents(v, k + 2));
+      return;
     }
     bool data_item = k + 1 < v.size() && v[k + 1].is_ident() &&
                      (v[k].is_ident("struct") || v[k].is_ident("enum") || v[k].is_ident("union"));
@@ -149,7 +154,12 @@ void scan(TokenView v, std::vector<DeriveSite>& out) {
 
 std::vector<DeriveSite> find_derive_sites(TokenView file) {
   std::vector<DeriveSite> out;
-  scan(file, out);
+  std::vector<TokenView> pending{file};
+  while (!pending.empty()) {
+    const TokenView next = pending.back();
+    pending.pop_back();
+    scan(next, out, pending);
+  }
   return out;
 }
 
