@@ -1,7 +1,9 @@
 #include "options/core.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/stop.hpp"
 #include "meta/case_rule.hpp"
@@ -73,9 +75,45 @@ Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
   return Unit{};
 }
 
+namespace {
+
+/// Two readable fields of one set of named fields matched under the same
+/// name would leave the later one unreachable: the generated reader would
+/// give every such item to the first. Each repeat is an error at the field.
+void check_unique_field_names(const ast::Fields<InputField>& fields, Accumulator& errors) {
+  if (fields.style != ast::Style::Struct) return;
+  std::vector<std::string_view> seen;
+  for (const InputField& f : fields) {
+    if (f.is_skipped() || f.flatten.is_present() || !f.rename) continue;
+    if (std::find(seen.begin(), seen.end(), *f.rename) != seen.end()) {
+      errors.push(
+          Error::custom("Two fields are read under the name `" + *f.rename + "`").with_span(f.ident.node_span()));
+    } else {
+      seen.push_back(*f.rename);
+    }
+  }
+}
+
+}  // namespace
+
 void Core::validate_body(Accumulator& errors) const {
+  if (const std::vector<InputVariant>* variants = data.as_enum()) {
+    std::vector<std::string_view> seen;
+    for (const InputVariant& v : *variants) {
+      check_unique_field_names(v.data, errors);
+      if (v.is_skipped() || !v.rename) continue;
+      if (std::find(seen.begin(), seen.end(), *v.rename) != seen.end()) {
+        errors.push(
+            Error::custom("Two variants are read under the name `" + *v.rename + "`").with_span(v.ident.node_span()));
+      } else {
+        seen.push_back(*v.rename);
+      }
+    }
+    return;
+  }
   const ast::Fields<InputField>* fields = data.as_struct();
   if (fields == nullptr) return;
+  check_unique_field_names(*fields, errors);
   std::vector<const meta::Flag*> flattened;
   for (const InputField& f : *fields) {
     if (f.flatten.is_present()) flattened.push_back(&f.flatten);

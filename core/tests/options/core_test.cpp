@@ -122,7 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"`#[feldane(flatten)]` can only be applied to one field", "flatten"},
                    {"`#[feldane(flatten)]` can only be applied to one field", "flatten", 1},
                    {"`#[feldane(flatten)]` can only be applied to one field", "flatten", 2}}},
-        ErrorCase{"struct S { #[feldane(flatten)] a: u8, b: u8 }", {}}));
+        ErrorCase{"struct S { #[feldane(flatten)] a: u8, b: u8 }", {}},
+        // Two readable fields under one name: the later one could never be
+        // filled. Skipped and flattened fields have no name to clash.
+        ErrorCase{
+            "struct S { a: u8, #[feldane(rename = \"a\")] b: u8, #[feldane(rename = \"a\")] c: u8 }",
+            {{"Two fields are read under the name `a`", "b: u8"}, {"Two fields are read under the name `a`", "c: u8"}}},
+        ErrorCase{"#[feldane(rename_all = \"lowercase\")] struct S { a: u8, #[feldane(skip, rename = \"a\")] b: u8 }",
+                  {}},
+        ErrorCase{"enum E { Fast, #[feldane(rename = \"fast\")] Quick, #[feldane(skip, rename = \"fast\")] Other, "
+                  "Named { x: u8, #[feldane(rename = \"x\")] y: u8 } }",
+                  {{"Two variants are read under the name `fast`", "Quick"},
+                   {"Two fields are read under the name `x`", "y: u8"}}},
+        ErrorCase{"struct S(u8, u8);", {}}));
 
 TEST(Core, FieldsKeepSourceOrder) {
   Core c = options_of("struct S { z: u8, a: u8, m: u8 }").base;
