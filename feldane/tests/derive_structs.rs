@@ -595,3 +595,25 @@ fn raw_identifier_fields_are_matched_without_their_prefix() {
         vec![at("Missing field `type`", "opts(async)", "opts", 0)]
     );
 }
+
+// Options declared by a macro: `$f` reaches the derive wrapped in an
+// invisible group, which the `with` reader looks through.
+macro_rules! option_struct_with {
+    ($name:ident, $f:path, $e:expr) => {
+        #[derive(Debug, FromMeta)]
+        struct $name {
+            #[feldane(with = $f)]
+            upper: String,
+            #[feldane(with = $e)]
+            plain: String,
+        }
+    };
+}
+
+option_struct_with!(FromMacro, parse_upper, String::from_meta);
+
+#[test]
+fn with_callables_from_macro_fragments() {
+    let m: FromMacro = read(r#"opts(upper = "a", plain = "b")"#).unwrap();
+    assert_eq!((m.upper.as_str(), m.plain.as_str()), ("A", "b"));
+}

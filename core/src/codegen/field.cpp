@@ -19,6 +19,12 @@ void local(TokenBuilder& b, const Field& f) { b.ident(f.ident->text, f.ident->sp
 
 void name_literal(TokenBuilder& b, const Field& f) { b.str(f.attr_name); }
 
+/// A use of a local that the generated method declares (`__inner`,
+/// `__len`). It keeps the call-site span whatever span the tokens around it
+/// carry: an identifier resolves in the hygiene of its span, and a user's
+/// tokens that come from a macro's fragment are not in the derive's.
+void generated_local(TokenBuilder& b, std::string_view name) { b.ident(name, syntax::kCallSite); }
+
 /// Where a conversion error of this field is reported: the name, with the
 /// index of the occurrence for a `multiple` field. The formatted location is
 /// passed by value (`at` takes any displayable value), which keeps clippy's
@@ -27,7 +33,9 @@ void location(TokenBuilder& b, const Field& f) {
   if (f.multiple) {
     b.text("format!(").str("{}[{}]").text(", ");
     name_literal(b, f);
-    b.text(", __len)");
+    b.text(", ");
+    generated_local(b, "__len");
+    b.text(")");
   } else {
     name_literal(b, f);
   }
@@ -39,13 +47,17 @@ void extractor(TokenBuilder& b, const Field& f) {
   const syntax::SpanHandle at = f.with->node_span().lo;
   b.at(at).text("::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(");
   b.node(*f.with);
-  b.text(")(__inner)");
+  b.text(")(");
+  generated_local(b, "__inner");
+  b.text(")");
   if (f.post_transform != nullptr) {
     TokenStream t;
     postfix_transform_to_tokens(*f.post_transform, t);
     b.tokens(t);
   }
-  b.text(".map_err(|e| e.with_span(&__inner).at(");
+  b.text(".map_err(|e| e.with_span(&");
+  generated_local(b, "__inner");
+  b.text(").at(");
   location(b, f);
   b.text("))");
   b.at(syntax::kCallSite);

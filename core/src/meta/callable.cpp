@@ -16,8 +16,12 @@ Callable::Callable(syntax::Expr expr) : expr_(std::move(expr)) {
 }
 
 Result<Callable> FromMeta<Callable>::from_expr(const syntax::Expr& expr) {
-  if (is_callable_expr(expr)) return Callable(expr);
-  return Error::unexpected_expr_type(expr);
+  // A path or closure that came from a macro's fragment arrives wrapped in
+  // invisible groups; they are looked through, as every other reader does.
+  const syntax::Expr* inner = &expr;
+  while (inner->kind == syntax::Expr::Kind::Group && inner->inner) inner = &**inner->inner;
+  if (is_callable_expr(*inner)) return Callable(*inner);
+  return Error::unexpected_expr_type(*inner);
 }
 
 }  // namespace feldane::meta

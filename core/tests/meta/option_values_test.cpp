@@ -143,6 +143,26 @@ TEST(Callable, KeepsPathsAndClosuresAsWritten) {
   }
 }
 
+TEST(Callable, LooksThroughInvisibleGroups) {
+  // `with = ` then `my_fn` wrapped twice, as a macro's fragment arrives.
+  Source head("with = ");
+  Source value("my_fn");
+  syntax::TokenStream inner = value.tokens();
+  for (int i = 0; i < 2; ++i) {
+    syntax::TokenStream wrapped;
+    wrapped.push_group(syntax::Delimiter::None, 500 + i, 600 + i, inner.view());
+    inner = std::move(wrapped);
+  }
+  syntax::TokenStream all = head.tokens();
+  all.append(inner.view());
+  auto m = syntax::parse_all(all.view(), syntax::parse_meta);
+  ASSERT_TRUE(m.ok()) << m.error().message();
+  Result<Callable> r = from_meta<Callable>(m.value());
+  ASSERT_TRUE(r.ok()) << r.error().display();
+  EXPECT_EQ(expr_text(r.value()), "my_fn");
+  EXPECT_EQ(r.value().as_expr().kind, syntax::Expr::Kind::Path);
+}
+
 class CallableRejects : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(CallableRejects, OtherExpressionsAndForms) {
