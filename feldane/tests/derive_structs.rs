@@ -606,6 +606,8 @@ macro_rules! option_struct_with {
             upper: String,
             #[feldane(with = $e)]
             plain: String,
+            #[feldane(multiple, with = $f)]
+            many: Vec<String>,
         }
     };
 }
@@ -614,6 +616,45 @@ option_struct_with!(FromMacro, parse_upper, String::from_meta);
 
 #[test]
 fn with_callables_from_macro_fragments() {
-    let m: FromMacro = read(r#"opts(upper = "a", plain = "b")"#).unwrap();
+    let m: FromMacro = read(r#"opts(upper = "a", plain = "b", many = "c", many = "d")"#).unwrap();
     assert_eq!((m.upper.as_str(), m.plain.as_str()), ("A", "b"));
+    assert_eq!(m.many, ["C", "D"]);
+}
+
+fn forty_two() -> u32 {
+    42
+}
+
+// Every option value from a macro fragment: paths, expressions, literals
+// and types reach the derive wrapped in invisible groups.
+macro_rules! option_struct_from_fragments {
+    ($name:ident, $field:ident: $ty:ty, $default:expr, $rename:literal, $case:literal) => {
+        #[derive(Debug, FromMeta)]
+        #[feldane(rename_all = $case)]
+        struct $name {
+            #[feldane(default = $default, rename = $rename)]
+            $field: $ty,
+            #[feldane(multiple)]
+            other_items: Vec<$ty>,
+        }
+    };
+}
+
+option_struct_from_fragments!(Fragments, answer: u32, forty_two, "the_answer", "SCREAMING_SNAKE_CASE");
+
+#[test]
+fn options_from_macro_fragments() {
+    let f: Fragments = read(r#"opts(OTHER_ITEMS = 1, OTHER_ITEMS = 2)"#).unwrap();
+    assert_eq!((f.answer, f.other_items), (42, vec![1, 2]));
+    let f: Fragments = read(r#"opts(the_answer = 7)"#).unwrap();
+    assert_eq!(f.answer, 7);
+    assert_eq!(
+        errors_of::<Fragments>(r#"opts(OTHER_ITEMS = 1, OTHER_ITEMS = "x")"#),
+        vec![at(
+            "invalid digit found in string at OTHER_ITEMS[1]",
+            r#"opts(OTHER_ITEMS = 1, OTHER_ITEMS = "x")"#,
+            "\"x\"",
+            0
+        )]
+    );
 }
