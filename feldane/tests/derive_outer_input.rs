@@ -245,6 +245,28 @@ fn with_functions_convert_the_forwarded_attributes_and_the_body() {
     assert_eq!(c.name, "n");
 }
 
+// The same readers declared by a macro, the functions given as fragments.
+macro_rules! converted_from_fragments {
+    ($name:ident, $attrs:path, $data:expr) => {
+        #[derive(Debug, FromDeriveInput)]
+        #[feldane(attributes(my_attr), forward_attrs(doc))]
+        struct $name {
+            #[feldane(with = $attrs)]
+            attrs: Vec<String>,
+            #[feldane(with = $data)]
+            data: usize,
+        }
+    };
+}
+
+converted_from_fragments!(ConvertedByMacro, doc_lines, count_fields);
+
+#[test]
+fn with_functions_from_macro_fragments() {
+    let c: ConvertedByMacro = read(r#"#[doc = "a"] struct S { x: u8 }"#).unwrap();
+    assert_eq!((c.attrs, c.data), (vec!["\"a\"".to_string()], 1));
+}
+
 #[test]
 fn a_failing_attrs_function_is_reported_with_the_other_errors() {
     let src = "#[doc(hidden)] enum E {}";

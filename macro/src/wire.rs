@@ -20,7 +20,9 @@
 //!    2  spacing      u8: 0 Alone, 1 Joint (Punct; 0 otherwise)
 //!    3  punct        u8: the ASCII punctuation character (Punct; 0 otherwise)
 //!    4  span         span handle. Open: the whole group; Close: the closing
-//!                    delimiter; others: the token itself
+//!                    delimiter; others: the token itself. With the top bit
+//!                    set (engine to macro only): reported at the handle
+//!                    below it, resolved like the call site
 //!    8  extent       Open: index of the matching Close minus its own index;
 //!                    Close: its own index minus that of the matching Open;
 //!                    0 otherwise
@@ -45,6 +47,10 @@ const MAGIC: u32 = 0x5744_4C46;
 const VERSION: u32 = 1;
 const HEADER_SIZE: usize = 20;
 const RECORD_SIZE: usize = 20;
+
+/// The top bit of a span handle in the engine's answer: the token is
+/// reported at the rest of the handle but resolves names like the call site.
+const RESOLVED_AT_CALL_SITE: usize = 0x8000_0000;
 
 const KIND_IDENT: u8 = 0;
 const KIND_PUNCT: u8 = 1;
@@ -267,9 +273,16 @@ pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
         let offset = read_u32(bytes, at + 12) as usize;
         let length = read_u32(bytes, at + 16) as usize;
         let fault = |what: &str| format!("token {i}: {what}");
-        let span = *spans
-            .get(handle)
+        let located = *spans
+            .get(handle & !RESOLVED_AT_CALL_SITE)
             .ok_or_else(|| fault(&format!("span handle {handle} is unknown")))?;
+        // Generated locals among the user's tokens: reported there, resolved
+        // like the call site, whatever hygiene the user's tokens carry.
+        let span = if handle & RESOLVED_AT_CALL_SITE != 0 {
+            Span::call_site().located_at(located)
+        } else {
+            located
+        };
         let token_text = || -> Result<&str, String> {
             let end = offset
                 .checked_add(length)

@@ -46,7 +46,7 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
   std::vector<std::size_t> open;  // indices of the groups still open
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    if (t.span >= span_count) {
+    if (syntax::location_of(t.span) >= span_count) {
       return at_token(
           i, "span handle " + std::to_string(t.span) + " is not below the span count " + std::to_string(span_count));
     }

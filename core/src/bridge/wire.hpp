@@ -19,7 +19,9 @@
 //     2  spacing      u8: 0 Alone, 1 Joint (Punct; 0 otherwise)
 //     3  punct        u8: the ASCII punctuation character (Punct; 0 otherwise)
 //     4  span         span handle. Open: the whole group; Close: the
-//                     closing delimiter; others: the token itself
+//                     closing delimiter; others: the token itself. With
+//                     the top bit set (syntax::kResolvedAtCallSite): reported
+//                     at the handle below it, resolved like the call site
 //     8  extent       Open: index of the matching Close minus its own index;
 //                     Close: its own index minus that of the matching Open;
 //                     0 otherwise

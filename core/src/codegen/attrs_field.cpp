@@ -82,8 +82,15 @@ void ValuePopulator::to_tokens(TokenStream& out) const {
   b.text(" = ");
   if (field->with) {
     // The call's fixed tokens sit at the user's function, so a function of
-    // the wrong type is reported there.
-    b.at(field->with->node_span().lo).text("__errors.handle(").node(*field->with).text("(__fwd_attrs))");
+    // the wrong type is reported there. The generated locals are reported
+    // there too but resolve like the call site, where they are declared,
+    // since a function given through a macro's fragment carries another
+    // hygiene.
+    const syntax::SpanHandle at = field->with->node_span().lo;
+    b.ident("__errors", syntax::resolved_at_call_site(at));
+    b.at(at).text(".handle(").node(*field->with).text("(");
+    b.ident("__fwd_attrs", syntax::resolved_at_call_site(at));
+    b.text("))");
     b.at(syntax::kCallSite);
   } else {
     b.text("::feldane::export::Some(__fwd_attrs)");

@@ -20,10 +20,12 @@ void local(TokenBuilder& b, const Field& f) { b.ident(f.ident->text, f.ident->sp
 void name_literal(TokenBuilder& b, const Field& f) { b.str(f.attr_name); }
 
 /// A use of a local that the generated method declares (`__inner`,
-/// `__len`). It keeps the call-site span whatever span the tokens around it
-/// carry: an identifier resolves in the hygiene of its span, and a user's
-/// tokens that come from a macro's fragment are not in the derive's.
-void generated_local(TokenBuilder& b, std::string_view name) { b.ident(name, syntax::kCallSite); }
+/// `__len`), reported where the tokens around it are but resolved like the
+/// call site: an identifier resolves in the hygiene of its span, and a
+/// user's tokens that come from a macro's fragment are not in the derive's.
+void generated_local(TokenBuilder& b, std::string_view name) {
+  b.ident(name, syntax::resolved_at_call_site(b.current_span()));
+}
 
 /// Where a conversion error of this field is reported: the name, with the
 /// index of the occurrence for a `multiple` field. The formatted location is

@@ -20,6 +20,15 @@ namespace feldane::syntax {
 using SpanHandle = std::uint32_t;
 inline constexpr SpanHandle kCallSite = 0;
 
+/// A handle with this bit set is reported where `location_of(handle)` is,
+/// but resolves names like the call site. Generated code gives it to the
+/// identifiers of its own locals that stand among the user's tokens: they
+/// must find their declaration even when the user's tokens come from a
+/// macro's fragment, whose hygiene differs from the derive's.
+inline constexpr SpanHandle kResolvedAtCallSite = 0x8000'0000u;
+constexpr SpanHandle resolved_at_call_site(SpanHandle h) { return h | kResolvedAtCallSite; }
+constexpr SpanHandle location_of(SpanHandle h) { return h & ~kResolvedAtCallSite; }
+
 /// A source range, from the span of a node's first token to the span of its
 /// last, so that an error can underline a whole node. A single token has
 /// `lo == hi`.

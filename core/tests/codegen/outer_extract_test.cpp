@@ -2,6 +2,7 @@
 // attribute-reading generators, as token text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "codegen/from_attributes_impl.hpp"
@@ -105,17 +106,20 @@ TEST(ForwardedAttributes, AWithFunctionIsCalledThroughTheAccumulatorAtItsOwnToke
   EXPECT_TRUE(holds(text, "attrs: attrs.expect(\"Errors were already checked\"),")) << text;
 
   const syntax::SpanHandle with = d.source.at("parse::docs");
-  for (const char* name : {"handle", "__fwd_attrs"}) {
+  const auto handle = spans_of(out, "handle");
+  ASSERT_FALSE(handle.empty());
+  EXPECT_EQ(handle.back(), with);
+  // The generated locals of the call are reported at the function but
+  // resolve like the call site, where they are declared, even when the
+  // function comes from a macro's fragment.
+  for (const char* name : {"__fwd_attrs", "__errors"}) {
     const auto spans = spans_of(out, name);
-    ASSERT_FALSE(spans.empty()) << name;
-    EXPECT_EQ(spans.back(), with) << name;
+    ASSERT_GE(spans.size(), 2u) << name;
+    for (syntax::SpanHandle s : spans) {
+      EXPECT_TRUE(s == syntax::kCallSite || s == syntax::resolved_at_call_site(with)) << name << " " << s;
+    }
+    EXPECT_NE(std::find(spans.begin(), spans.end(), syntax::resolved_at_call_site(with)), spans.end()) << name;
   }
-  // `__errors` of the call: the last one before the error check is the
-  // populator's.
-  const auto errors = spans_of(out, "__errors");
-  ASSERT_GE(errors.size(), 2u);
-  EXPECT_EQ(errors[errors.size() - 2], with);
-  EXPECT_EQ(errors.back(), syntax::kCallSite);
   // The local keeps the field's own span.
   EXPECT_EQ(spans_of(out, "attrs").front(), d.source.at("attrs: Vec"));
 }

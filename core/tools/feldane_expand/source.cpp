@@ -56,6 +56,7 @@ std::string_view skip_file_prelude(std::string_view text) {
 }  // namespace
 
 syntax::SourcePosition LexedSource::position(syntax::SpanHandle handle, syntax::SourcePosition call_site) const {
+  handle = syntax::location_of(handle);
   if (handle == syntax::kCallSite || handle >= starts.size()) return call_site;
   return starts[handle];
 }
