@@ -464,6 +464,20 @@ pub(crate) mod tests {
     }
 
     #[test]
+    fn a_handle_resolved_at_the_call_site_is_reported_at_its_token() {
+        let mut flat = encode("x y".parse().unwrap());
+        // Token 1 (`y`, handle 2) resolved like the call site.
+        let at = HEADER_SIZE + RECORD_SIZE + 4;
+        flat.bytes[at..at + 4].copy_from_slice(&(2u32 | 0x8000_0000).to_le_bytes());
+        let back = decode(&flat.bytes, &flat.spans).unwrap();
+        let spans: Vec<_> = back.into_iter().map(|t| t.span().start()).collect();
+        assert_eq!(spans, [flat.spans[1].start(), flat.spans[2].start()]);
+        // The flag does not make an unknown handle known.
+        flat.bytes[at..at + 4].copy_from_slice(&(9u32 | 0x8000_0000).to_le_bytes());
+        assert!(decode(&flat.bytes, &flat.spans).is_err());
+    }
+
+    #[test]
     fn decoding_rejects_malformed_answers() {
         let good = encode("x (1) ;".parse().unwrap());
         // Records: 0 `x`, 1 Open, 2 `1`, 3 Close, 4 `;`.
