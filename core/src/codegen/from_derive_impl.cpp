@@ -46,7 +46,9 @@ void data_member(TokenBuilder& b, const options::ForwardedField& data) {
   } else {
     b.text("::feldane::ast::Data::try_from");
   }
-  b.text("(&").at(syntax::kCallSite).text("__di").at(data.ident.span).text(".data)?,");
+  // The parameter is reported at the field too, but resolves like the call
+  // site where it is declared.
+  b.text("(&").ident("__di", syntax::resolved_at_call_site(data.ident.span)).text(".data)?,");
   b.at(syntax::kCallSite);
 }
 

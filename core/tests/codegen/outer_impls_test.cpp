@@ -94,15 +94,13 @@ TEST(FromDeriveInputImpl, TheDataMembersFixedTokensPointAtTheField) {
   for (const char* name : {"feldane", "ast", "Data", "try_from"}) {
     EXPECT_EQ(spans_of(out, name).back(), field) << name;
   }
-  EXPECT_EQ(spans_of(out, "__di").back(), syntax::kCallSite);
-  // Every token after the name up to the closing comma is the field's, but
-  // for the parameter.
+  // The parameter is reported at the field but resolves like the call site.
+  EXPECT_EQ(spans_of(out, "__di").back(), syntax::resolved_at_call_site(field));
+  // Every token after the name up to the closing comma is the field's.
   std::size_t i = 0;
   while (!(out.tokens[i].is_ident("data") && out.tokens[i].span == field)) ++i;
   for (++i; !out.tokens[i].is_punct(','); ++i) {
-    if (!out.tokens[i].is_ident("__di")) {
-      EXPECT_EQ(out.tokens[i].span, field) << i;
-    }
+    EXPECT_EQ(syntax::location_of(out.tokens[i].span), field) << i;
   }
   EXPECT_EQ(out.tokens[i].span, field);
 
