@@ -10,9 +10,7 @@ using syntax::TokenStream;
 
 FromAttributesImpl FromAttributesImpl::from_options(const options::FromAttributesOptions& options) {
   FromAttributesImpl g;
-  g.base_ = TraitImpl::from_core(options.base.container);
-  g.attr_names_ = &options.base.attributes;
-  g.forward_attrs_ = as_forward_attrs(options.base);
+  g.take_outer(options.base);
   return g;
 }
 

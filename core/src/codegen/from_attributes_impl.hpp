@@ -8,6 +8,7 @@
 #include "codegen/attrs_field.hpp"
 #include "codegen/extract_attribute.hpp"
 #include "codegen/outer_from_impl.hpp"
+#include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
 #include "meta/path_list.hpp"
 #include "options/from_attributes.hpp"
@@ -16,12 +17,10 @@
 
 namespace feldane::codegen {
 
-class FromAttributesImpl : public OuterFromImpl<FromAttributesImpl>, public ExtractAttribute<FromAttributesImpl> {
+class FromAttributesImpl : public OuterFromImpl<FromAttributesImpl>,
+                           public ExtractAttribute<FromAttributesImpl>,
+                           public OuterParts {
  public:
-  TraitImpl base_;
-  const meta::PathList* attr_names_ = nullptr;
-  ForwardAttrs forward_attrs_;
-
   /// Borrows from `options`, which must outlive the result.
   static FromAttributesImpl from_options(const options::FromAttributesOptions& options);
 
@@ -29,15 +28,10 @@ class FromAttributesImpl : public OuterFromImpl<FromAttributesImpl>, public Extr
   /// `::feldane::FromMeta` for the readable fields; a newtype delegates to
   /// its inner type, which must then read attributes itself.
   syntax::Path trait_bound() const;
-  const TraitImpl& base() const { return base_; }
 
-  syntax::TokenStream local_declarations() const { return base_.local_declarations(); }
-  const meta::PathList& attr_names() const { return *attr_names_; }
-  const ForwardAttrs& forward_attrs() const { return forward_attrs_; }
   syntax::TokenStream param_name() const;
   /// The parameter itself: it already is the slice of attributes.
   syntax::TokenStream attrs_accessor() const { return param_name(); }
-  syntax::TokenStream core_loop() const { return base_.core_loop(); }
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

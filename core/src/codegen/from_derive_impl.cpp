@@ -10,11 +10,7 @@ using syntax::TokenStream;
 
 FromDeriveInputImpl FromDeriveInputImpl::from_options(const options::FdiOptions& options) {
   FromDeriveInputImpl g;
-  g.base_ = TraitImpl::from_core(options.base.container);
-  g.attr_names_ = &options.base.attributes;
-  g.forward_attrs_ = as_forward_attrs(options.base);
-  g.from_ident = options.base.from_ident;
-  g.ident = options.base.ident ? &*options.base.ident : nullptr;
+  g.take_outer(options.base);
   g.generics = options.generics ? &*options.generics : nullptr;
   g.vis = options.vis ? &*options.vis : nullptr;
   g.data = options.data ? &*options.data : nullptr;

@@ -9,6 +9,7 @@
 #include "codegen/attrs_field.hpp"
 #include "codegen/extract_attribute.hpp"
 #include "codegen/outer_from_impl.hpp"
+#include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
 #include "meta/path_list.hpp"
 #include "options/forwarded_field.hpp"
@@ -19,14 +20,11 @@
 
 namespace feldane::codegen {
 
-class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>, public ExtractAttribute<FromDeriveInputImpl> {
+class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>,
+                            public ExtractAttribute<FromDeriveInputImpl>,
+                            public OuterParts {
  public:
-  TraitImpl base_;
-  const meta::PathList* attr_names_ = nullptr;
-  ForwardAttrs forward_attrs_;
-  bool from_ident = false;
   /// The user's magic fields, each nullptr when the struct lacks it.
-  const syntax::Ident* ident = nullptr;
   const syntax::Ident* generics = nullptr;
   const syntax::Ident* vis = nullptr;
   const options::ForwardedField* data = nullptr;
@@ -40,13 +38,8 @@ class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>, public Ex
   /// `::feldane::FromMeta` for the readable fields; a newtype delegates to
   /// its inner type, which must then read derive inputs itself.
   syntax::Path trait_bound() const;
-  const TraitImpl& base() const { return base_; }
 
-  syntax::TokenStream local_declarations() const { return base_.local_declarations(); }
-  const meta::PathList& attr_names() const { return *attr_names_; }
-  const ForwardAttrs& forward_attrs() const { return forward_attrs_; }
   syntax::TokenStream param_name() const;
-  syntax::TokenStream core_loop() const { return base_.core_loop(); }
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

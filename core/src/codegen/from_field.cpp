@@ -10,11 +10,7 @@ using syntax::TokenStream;
 
 FromFieldImpl FromFieldImpl::from_options(const options::FromFieldOptions& options) {
   FromFieldImpl g;
-  g.base_ = TraitImpl::from_core(options.base.container);
-  g.attr_names_ = &options.base.attributes;
-  g.forward_attrs_ = as_forward_attrs(options.base);
-  g.from_ident = options.base.from_ident;
-  g.ident = options.base.ident ? &*options.base.ident : nullptr;
+  g.take_outer(options.base);
   g.vis = options.vis ? &*options.vis : nullptr;
   g.ty = options.ty ? &*options.ty : nullptr;
   return g;

@@ -10,11 +10,7 @@ using syntax::TokenStream;
 
 FromTypeParamImpl FromTypeParamImpl::from_options(const options::FromTypeParamOptions& options) {
   FromTypeParamImpl g;
-  g.base_ = TraitImpl::from_core(options.base.container);
-  g.attr_names_ = &options.base.attributes;
-  g.forward_attrs_ = as_forward_attrs(options.base);
-  g.from_ident = options.base.from_ident;
-  g.ident = options.base.ident ? &*options.base.ident : nullptr;
+  g.take_outer(options.base);
   g.bounds = options.bounds ? &*options.bounds : nullptr;
   g.default_ = options.default_ ? &*options.default_ : nullptr;
   return g;

@@ -10,11 +10,7 @@ using syntax::TokenStream;
 
 FromVariantImpl FromVariantImpl::from_options(const options::FromVariantOptions& options) {
   FromVariantImpl g;
-  g.base_ = TraitImpl::from_core(options.base.container);
-  g.attr_names_ = &options.base.attributes;
-  g.forward_attrs_ = as_forward_attrs(options.base);
-  g.from_ident = options.base.from_ident;
-  g.ident = options.base.ident ? &*options.base.ident : nullptr;
+  g.take_outer(options.base);
   g.fields = options.fields ? &*options.fields : nullptr;
   g.discriminant = options.discriminant ? &*options.discriminant : nullptr;
   g.supports = options.supports ? &*options.supports : nullptr;
