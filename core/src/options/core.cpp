@@ -8,6 +8,7 @@
 #include "base/stop.hpp"
 #include "meta/case_rule.hpp"
 #include "meta/from_meta_std.hpp"
+#include "options/read_once.hpp"
 
 namespace feldane::options {
 
@@ -22,15 +23,8 @@ Result<Core> Core::start(const syntax::DeriveInput& input) {
 Result<Unit> Core::parse_nested(const syntax::Meta& item) {
   const syntax::Ident* keyword = item.path.get_ident();
   const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
-  auto duplicate = [&](std::string_view field) { return Error::duplicate_field(field).with_span(item.node_span()); };
 
-  if (name == "default") {
-    if (default_) return duplicate("default");
-    Result<std::optional<DefaultExpression>> value = meta::from_meta<std::optional<DefaultExpression>>(item);
-    if (!value.ok()) return std::move(value).error();
-    default_ = std::move(value).value();
-    return Unit{};
-  }
+  if (name == "default") return read_once(default_, item);
   if (name == "rename_all") {
     // Written twice, the later one wins.
     Result<util::CaseRule> value = meta::from_meta<util::CaseRule>(item);
@@ -46,13 +40,7 @@ Result<Unit> Core::parse_nested(const syntax::Meta& item) {
     bound = std::move(value).value();
     return Unit{};
   }
-  if (name == "allow_unknown_fields") {
-    if (allow_unknown_fields) return duplicate("allow_unknown_fields");
-    Result<std::optional<bool>> value = meta::from_meta<std::optional<bool>>(item);
-    if (!value.ok()) return std::move(value).error();
-    allow_unknown_fields = std::move(value).value();
-    return Unit{};
-  }
+  if (name == "allow_unknown_fields") return read_once(allow_unknown_fields, item);
   return Error::unknown_field_path(item.path).with_span(item.node_span());
 }
 

@@ -7,6 +7,7 @@
 #include "meta/from_meta_std.hpp"
 #include "options/core.hpp"
 #include "options/parse_attribute.hpp"
+#include "options/read_once.hpp"
 #include "util/case_rule.hpp"
 
 namespace feldane::options {
@@ -46,42 +47,24 @@ Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
   auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
 
   if (name == "rename") {
-    if (rename) return duplicate();
-    Result<std::string> value = meta::from_meta<std::string>(item);
-    if (!value.ok()) return std::move(value).error();
-    rename = std::move(value).value();
+    if (Result<Unit> read = read_once(rename, item); !read.ok()) return read;
     if (flatten.is_present()) return flatten_conflict("rename", item);
     return Unit{};
   }
-  if (name == "default") {
-    if (default_) return duplicate();
-    Result<std::optional<DefaultExpression>> value = meta::from_meta<std::optional<DefaultExpression>>(item);
-    if (!value.ok()) return std::move(value).error();
-    default_ = std::move(value).value();
-    return Unit{};
-  }
+  if (name == "default") return read_once(default_, item);
   if (name == "with") {
-    if (with) return duplicate();
-    Result<meta::Callable> value = meta::from_meta<meta::Callable>(item);
-    if (!value.ok()) return std::move(value).error();
-    with = std::move(value).value();
+    if (Result<Unit> read = read_once(with, item); !read.ok()) return read;
     if (flatten.is_present()) return flatten_conflict("with", item);
     return Unit{};
   }
   if (name == "skip") {
-    if (skip) return duplicate();
-    auto value = meta::from_meta<std::optional<meta::SpannedValue<bool>>>(item);
-    if (!value.ok()) return std::move(value).error();
-    skip = std::move(value).value();
+    if (Result<Unit> read = read_once(skip, item); !read.ok()) return read;
     if (is_skipped() && flatten.is_present()) return flatten_conflict("skip", item);
     return Unit{};
   }
   if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, *keyword, item);
   if (name == "multiple") {
-    if (multiple) return duplicate();
-    Result<std::optional<bool>> value = meta::from_meta<std::optional<bool>>(item);
-    if (!value.ok()) return std::move(value).error();
-    multiple = std::move(value).value();
+    if (Result<Unit> read = read_once(multiple, item); !read.ok()) return read;
     if (is_multiple() && flatten.is_present()) return flatten_conflict("multiple", item);
     return Unit{};
   }

@@ -5,6 +5,7 @@
 #include "meta/from_meta_std.hpp"
 #include "options/core.hpp"
 #include "options/parse_attribute.hpp"
+#include "options/read_once.hpp"
 #include "util/case_rule.hpp"
 
 namespace feldane::options {
@@ -35,20 +36,8 @@ Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) {
   const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
   auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
 
-  if (name == "rename") {
-    if (rename) return duplicate();
-    Result<std::string> value = meta::from_meta<std::string>(item);
-    if (!value.ok()) return std::move(value).error();
-    rename = std::move(value).value();
-    return Unit{};
-  }
-  if (name == "skip") {
-    if (skip) return duplicate();
-    Result<std::optional<bool>> value = meta::from_meta<std::optional<bool>>(item);
-    if (!value.ok()) return std::move(value).error();
-    skip = std::move(value).value();
-    return Unit{};
-  }
+  if (name == "rename") return read_once(rename, item);
+  if (name == "skip") return read_once(skip, item);
   if (name == "word") {
     if (word) return duplicate();
     if (!data.is_unit()) {
