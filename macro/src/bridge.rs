@@ -20,31 +20,11 @@ pub(crate) enum DeriveKind {
     FromVariant = 7,
 }
 
-#[repr(C)]
-struct FeldaneBuffer {
-    data: *mut u8,
-    len: usize,
-}
-
-const FELDANE_OK: i32 = 0;
-const FELDANE_STOP: i32 = 1;
-const FELDANE_BAD_INPUT: i32 = 2;
 #[cfg(test)]
-const FELDANE_PARSE_ERROR: i32 = 4;
-
-extern "C" {
-    fn feldane_expand(
-        kind: u32,
-        input: *const u8,
-        input_len: usize,
-        out: *mut FeldaneBuffer,
-    ) -> i32;
-    #[cfg(test)]
-    fn feldane_debug_parse(input: *const u8, input_len: usize, out: *mut FeldaneBuffer) -> i32;
-    #[cfg(test)]
-    fn feldane_roundtrip(input: *const u8, input_len: usize, out: *mut FeldaneBuffer) -> i32;
-    fn feldane_free(buffer: FeldaneBuffer);
-}
+use feldane_engine::{feldane_debug_parse, feldane_roundtrip, FELDANE_PARSE_ERROR};
+use feldane_engine::{
+    feldane_expand, feldane_free, FeldaneBuffer, FELDANE_BAD_INPUT, FELDANE_OK, FELDANE_STOP,
+};
 
 /// A buffer written by the engine, released when dropped (on every path,
 /// unwinding included).
