@@ -1,31 +1,120 @@
-//! The demo's `#[derive(Builder)]`. Its options are plain structs that
-//! derive `feldane::FromMeta`; feldane reads `#[builder(...)]` into them and
-//! reports every mistake at the user's tokens.
+//! The demo's `#[derive(Builder)]`: a builder type with one setter per
+//! field. Its options are read by feldane: the struct's with
+//! `FromDeriveInput`, each field's with `FromField`, and the nested values
+//! with `FromMeta`. Every mistake is reported at the user's tokens.
 //!
-//! On the struct: `#[builder(name = "ServerBuilder", prefix = "with_",
-//! validate = path::to::check)]`. On a field: `#[builder(default)]`,
-//! `#[builder(default = "path::to::f")]`, `#[builder(setter = "name")]`,
-//! `#[builder(each = "item")]` (for a `Vec`), `#[builder(skip)]`.
+//! On the struct, `#[builder(...)]` takes:
+//!
+//! - `name = "ServerBuilder"`: the builder type's name (default: the
+//!   struct's name followed by `Builder`);
+//! - `pattern = "owned"` or `pattern = "mutable"`: whether setters take and
+//!   return the builder by value (the default) or by `&mut`;
+//! - `validate = path::to::check`: a `fn(&T) -> Result<(), String>` that
+//!   `build` calls on the finished value;
+//! - `prefix = "with_"` and `into`: how setters are written (put in front of
+//!   every setter's name; take `impl Into<T>` rather than `T`).
+//!
+//! `#[cfg(...)]` and `#[allow(...)]` on the struct are copied onto the
+//! builder. On a field, `#[builder(...)]` takes `default`,
+//! `default = "path::to::f"`, `setter = "name"`, `each = "item"` (for a
+//! `Vec`: a setter that adds one element) and `skip`; the field's doc
+//! comment is copied onto its setter.
 
+use feldane::ast::Data;
 use feldane::util::Flag;
-use feldane::{Error, FromMeta, Result};
+use feldane::{Error, FromDeriveInput, FromField, FromMeta, Result};
 use proc_macro2::TokenStream;
 use quote::{format_ident, quote};
 
-/// The options of `#[builder(...)]` on the struct.
-#[derive(Debug, Default, FromMeta)]
-#[feldane(default)]
-pub struct ContainerOptions {
+/// The options of the struct, with its name, visibility, generics and
+/// fields. Only structs with named fields get a builder.
+#[derive(Debug, FromDeriveInput)]
+#[feldane(attributes(builder), supports(struct_named), forward_attrs(cfg, allow))]
+pub struct BuilderInput {
+    /// The struct's name.
+    pub ident: syn::Ident,
+    /// The struct's visibility, also the builder's.
+    pub vis: syn::Visibility,
+    /// The struct's generics, also the builder's.
+    pub generics: syn::Generics,
+    /// The struct's `cfg` and `allow` attributes, copied onto the builder.
+    pub attrs: Vec<syn::Attribute>,
+    /// The struct's fields, each with its options.
+    pub data: Data<(), BuilderField>,
     /// The builder type's name; the struct's name followed by `Builder`
     /// when absent.
     pub name: Option<syn::Ident>,
-    /// Put in front of every setter's name.
-    pub prefix: String,
+    /// How setters take the builder.
+    #[feldane(default)]
+    pub pattern: Pattern,
     /// Called with the finished value; its error message fails `build`.
     pub validate: Option<syn::Path>,
+    /// How setters are written, given among the struct's other options.
+    #[feldane(flatten)]
+    pub setters: SetterStyle,
 }
 
-/// The default of a field that may be left out.
+/// How setters take the builder.
+#[derive(Debug, Default, Clone, Copy, PartialEq, Eq, FromMeta)]
+pub enum Pattern {
+    /// `fn x(self, value) -> Self`: setters chain on a builder they own.
+    #[default]
+    Owned,
+    /// `fn x(&mut self, value) -> &mut Self`: setters change a builder in
+    /// place, and `build` takes the values out of it.
+    Mutable,
+}
+
+/// How setters are written: `prefix = "with_"`, `into`.
+#[derive(Debug, Default, FromMeta)]
+#[feldane(default)]
+pub struct SetterStyle {
+    /// Put in front of every setter's name.
+    pub prefix: String,
+    /// Setters take `impl Into<T>` rather than `T`.
+    pub into: bool,
+}
+
+/// The options of one field, with its name, type and doc comment.
+#[derive(Debug, FromField)]
+#[feldane(
+    attributes(builder),
+    forward_attrs(doc),
+    and_then = BuilderField::checked
+)]
+pub struct BuilderField {
+    /// The field's name.
+    pub ident: Option<syn::Ident>,
+    /// The field's type.
+    pub ty: syn::Type,
+    /// The field's doc comment, copied onto its setter.
+    pub attrs: Vec<syn::Attribute>,
+    /// The field may be left out: this value stands in.
+    pub default: Option<FieldDefault>,
+    /// The setter's name, in place of the field's.
+    #[feldane(rename = "setter")]
+    pub setter_name: Option<syn::Ident>,
+    /// For a `Vec` field: a setter that adds one element.
+    pub each: Option<syn::Ident>,
+    /// No setter; the field takes its type's default.
+    pub skip: Flag,
+}
+
+impl BuilderField {
+    /// A skipped field has no setter to name.
+    fn checked(self) -> Result<Self> {
+        let mut errors = Error::accumulator();
+        if self.skip.is_present() {
+            for name in [&self.setter_name, &self.each].into_iter().flatten() {
+                errors.push(Error::custom("a skipped field has no setter").with_span(name));
+            }
+        }
+        errors.finish_with(self)
+    }
+}
+
+/// The default of a field that may be left out: `default` alone, or
+/// `default = "path::to::f"`.
 #[derive(Debug)]
 pub enum FieldDefault {
     /// `Default::default()`.
@@ -34,6 +123,7 @@ pub enum FieldDefault {
     Call(syn::Path),
 }
 
+/// Read by hand: a word, or a string holding a path.
 impl FromMeta for FieldDefault {
     fn from_word() -> Result<Self> {
         Ok(FieldDefault::Trait)
@@ -46,39 +136,10 @@ impl FromMeta for FieldDefault {
     }
 }
 
-/// The options of `#[builder(...)]` on a field.
-#[derive(Debug, Default, FromMeta)]
-#[feldane(default)]
-pub struct FieldOptions {
-    /// The field may be left out: this value stands in.
-    pub default: Option<FieldDefault>,
-    /// The setter's name, in place of the field's.
-    pub setter: Option<syn::Ident>,
-    /// For a `Vec` field: a setter that adds one element.
-    pub each: Option<syn::Ident>,
-    /// No setter; the field takes its type's default.
-    pub skip: Flag,
-}
-
-/// The `builder` attributes among `attrs`, read into `T` one after the
-/// other; the last one given wins for each option.
-fn read_options<T: FromMeta + Default>(
-    attrs: &[syn::Attribute],
-    errors: &mut feldane::error::Accumulator,
-) -> T {
-    let mut options = None;
-    for attr in attrs.iter().filter(|a| a.path().is_ident("builder")) {
-        if let Some(read) = errors.handle(T::from_meta(&attr.meta)) {
-            options = Some(read);
-        }
-    }
-    options.unwrap_or_default()
-}
-
 /// The builder for `input`, or the compile errors of what is wrong with it.
 pub fn expand(input: &syn::DeriveInput) -> TokenStream {
-    match try_expand(input) {
-        Ok(tokens) => tokens,
+    match BuilderInput::from_derive_input(input) {
+        Ok(options) => generate(options),
         Err(e) => e.write_errors(),
     }
 }
@@ -86,117 +147,151 @@ pub fn expand(input: &syn::DeriveInput) -> TokenStream {
 /// The single errors of reading the options of `input`, in order; empty
 /// when they read.
 pub fn errors(input: &syn::DeriveInput) -> Vec<Error> {
-    match try_expand(input) {
+    match BuilderInput::from_derive_input(input) {
         Ok(_) => Vec::new(),
         Err(e) => e.into_vec(),
     }
 }
 
-struct FieldPlan<'a> {
-    field: &'a syn::Field,
-    ident: &'a syn::Ident,
-    options: FieldOptions,
+/// A field to generate for: its name and its options.
+struct Slot {
+    ident: syn::Ident,
+    options: BuilderField,
 }
 
-fn try_expand(input: &syn::DeriveInput) -> Result<TokenStream> {
-    let mut errors = Error::accumulator();
-    let container: ContainerOptions = read_options(&input.attrs, &mut errors);
-    let fields = match &input.data {
-        syn::Data::Struct(syn::DataStruct {
-            fields: syn::Fields::Named(named),
-            ..
-        }) => named.named.iter().collect::<Vec<_>>(),
-        _ => {
-            errors.push(
-                Error::custom("Builder needs a struct with named fields").with_span(&input.ident),
-            );
-            Vec::new()
-        }
-    };
-    let plans: Vec<FieldPlan> = fields
+fn generate(input: BuilderInput) -> TokenStream {
+    let BuilderInput {
+        ident: ty,
+        vis,
+        generics,
+        attrs,
+        data,
+        name,
+        pattern,
+        validate,
+        setters: style,
+    } = input;
+    let fields = data
+        .take_struct()
+        .expect("`supports(struct_named)` lets only structs through");
+    let slots: Vec<Slot> = fields
         .into_iter()
-        .map(|field| FieldPlan {
-            field,
-            ident: field.ident.as_ref().expect("named fields have names"),
-            options: read_options(&field.attrs, &mut errors),
+        .map(|options| Slot {
+            ident: options.ident.clone().expect("named fields have names"),
+            options,
         })
         .collect();
-    errors.finish()?;
 
-    let ty = &input.ident;
-    let builder = container
-        .name
-        .clone()
-        .unwrap_or_else(|| format_ident!("{}Builder", ty));
-    let (impl_generics, ty_generics, where_clause) = input.generics.split_for_impl();
+    let builder = name.unwrap_or_else(|| format_ident!("{}Builder", ty));
+    let (impl_generics, ty_generics, where_clause) = generics.split_for_impl();
+    let (receiver, returned) = match pattern {
+        Pattern::Owned => (quote!(mut self), quote!(Self)),
+        Pattern::Mutable => (quote!(&mut self), quote!(&mut Self)),
+    };
 
-    let slots = plans.iter().map(|p| {
-        let (ident, field_ty) = (p.ident, &p.field.ty);
+    let declarations = slots.iter().map(|s| {
+        let (ident, field_ty) = (&s.ident, &s.options.ty);
         quote!(#ident: ::std::option::Option<#field_ty>)
     });
-    let setters = plans.iter().filter(|p| !p.options.skip.is_present()).map(|p| {
-        let (ident, field_ty) = (p.ident, &p.field.ty);
-        let name = p.options.setter.clone().unwrap_or_else(|| ident.clone());
-        let setter = format_ident!("{}{}", container.prefix, name);
-        let each = p.options.each.as_ref().map(|each| {
-            let each = format_ident!("{}{}", container.prefix, each);
+    let setters = slots
+        .iter()
+        .filter(|s| !s.options.skip.is_present())
+        .map(|s| {
+            let (ident, field_ty, docs) = (&s.ident, &s.options.ty, &s.options.attrs);
+            let name = s.options.setter_name.as_ref().unwrap_or(ident);
+            let setter = format_ident!("{}{}", style.prefix, name);
+            let (param, value) = if style.into {
+                (
+                    quote!(impl ::std::convert::Into<#field_ty>),
+                    quote!(value.into()),
+                )
+            } else {
+                (quote!(#field_ty), quote!(value))
+            };
+            let each = s.options.each.as_ref().map(|each| {
+                let each = format_ident!("{}{}", style.prefix, each);
+                let item = quote!(<#field_ty as ::std::iter::IntoIterator>::Item);
+                quote! {
+                    /// Adds one element.
+                    pub fn #each(#receiver, value: #item) -> #returned {
+                        self.#ident
+                            .get_or_insert_with(::std::default::Default::default)
+                            .push(value);
+                        self
+                    }
+                }
+            });
+            let docs = if docs.is_empty() {
+                let doc = format!(" Sets `{ident}`.");
+                quote!(#[doc = #doc])
+            } else {
+                quote!(#(#docs)*)
+            };
             quote! {
-                /// Adds one element.
-                pub fn #each(mut self, value: impl ::std::convert::Into<<#field_ty as ::std::iter::IntoIterator>::Item>) -> Self {
-                    self.#ident.get_or_insert_with(::std::default::Default::default).push(value.into());
+                #docs
+                pub fn #setter(#receiver, value: #param) -> #returned {
+                    self.#ident = ::std::option::Option::Some(#value);
                     self
                 }
+                #each
             }
         });
-        quote! {
-            /// Sets the field.
-            pub fn #setter(mut self, value: impl ::std::convert::Into<#field_ty>) -> Self {
-                self.#ident = ::std::option::Option::Some(value.into());
-                self
-            }
-            #each
-        }
-    });
-    let takes = plans.iter().map(|p| {
-        let ident = p.ident;
-        let fallback = match (&p.options.default, p.options.skip.is_present() || p.options.each.is_some()) {
+    let takes = slots.iter().map(|s| {
+        let ident = &s.ident;
+        let taken = match pattern {
+            Pattern::Owned => quote!(self.#ident),
+            Pattern::Mutable => quote!(self.#ident.take()),
+        };
+        let stands_in = s.options.skip.is_present() || s.options.each.is_some();
+        let fallback = match (&s.options.default, stands_in) {
             (Some(FieldDefault::Call(path)), _) => quote!(#path()),
-            (Some(FieldDefault::Trait), _) | (None, true) => quote!(::std::default::Default::default()),
+            (Some(FieldDefault::Trait), _) | (None, true) => {
+                quote!(::std::default::Default::default())
+            }
             (None, false) => {
                 let missing = format!("missing field `{ident}`");
                 quote!(return ::std::result::Result::Err(::std::string::String::from(#missing)))
             }
         };
-        quote!(#ident: match self.#ident { ::std::option::Option::Some(v) => v, ::std::option::Option::None => #fallback })
+        quote! {
+            #ident: match #taken {
+                ::std::option::Option::Some(v) => v,
+                ::std::option::Option::None => #fallback,
+            }
+        }
     });
-    let validate = container
-        .validate
-        .as_ref()
-        .map(|path| quote!(#path(&value)?;));
-    let names = plans.iter().map(|p| p.ident);
+    let check = validate.map(|path| quote!(#path(&value)?;));
+    let names = slots.iter().map(|s| &s.ident);
+    let build_receiver = match pattern {
+        Pattern::Owned => quote!(self),
+        Pattern::Mutable => quote!(&mut self),
+    };
 
-    Ok(quote! {
+    quote! {
+        #(#attrs)*
         /// Builds a value one field at a time.
-        pub struct #builder #impl_generics #where_clause {
-            #(#slots,)*
+        #vis struct #builder #impl_generics #where_clause {
+            #(#declarations,)*
         }
 
+        #(#attrs)*
         impl #impl_generics #ty #ty_generics #where_clause {
             /// A builder with no field set.
-            pub fn builder() -> #builder #ty_generics {
+            #vis fn builder() -> #builder #ty_generics {
                 #builder { #(#names: ::std::option::Option::None,)* }
             }
         }
 
+        #(#attrs)*
         impl #impl_generics #builder #ty_generics #where_clause {
             #(#setters)*
 
             /// The value, or the first field that is missing.
-            pub fn build(self) -> ::std::result::Result<#ty #ty_generics, ::std::string::String> {
+            pub fn build(#build_receiver) -> ::std::result::Result<#ty #ty_generics, ::std::string::String> {
                 let value = #ty { #(#takes,)* };
-                #validate
+                #check
                 ::std::result::Result::Ok(value)
             }
         }
-    })
+    }
 }
