@@ -10,6 +10,8 @@ use feldane::FromMeta;
 
 #[cfg(feature = "many")]
 include!("gen/many.rs");
+#[cfg(feature = "expanded")]
+include!("gen/many_expanded.rs");
 #[cfg(feature = "wide100")]
 include!("gen/wide100.rs");
 #[cfg(feature = "wide1000")]
