@@ -56,6 +56,13 @@ fn unit_strings_and_chars() {
             (r#"x = "a\nb""#, Ok(r#""a\nb""#)),
             (r##"x = r#"raw "q""#"##, Ok(r#""raw \"q\"""#)),
             (r#"x = """#, Ok(r#""""#)),
+            ("x = 'c'", Err(("Unexpected type `char`", "'c'"))),
+            ("x = true", Err(("Unexpected type `bool`", "true"))),
+            ("x = 1", Err(("Unexpected type `int`", "1"))),
+            (
+                r#"x = b"s""#,
+                Err(("Unexpected type `byte string`", r#"b"s""#)),
+            ),
             ("x = y", Err(("Unexpected type `path`", "y"))),
             ("x", Err(("Unexpected meta-item format `word`", "x"))),
         ],

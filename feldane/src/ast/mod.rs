@@ -6,6 +6,7 @@
 
 mod data;
 mod nested_meta;
+mod plain_list;
 
 pub use self::data::{Data, Fields, Style};
 pub use self::nested_meta::NestedMeta;

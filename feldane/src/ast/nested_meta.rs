@@ -2,10 +2,14 @@
 
 use proc_macro2::{Delimiter, TokenStream, TokenTree};
 use quote::ToTokens;
+use syn::buffer::Cursor;
 use syn::ext::IdentExt;
+use syn::parse::discouraged::Speculative;
 use syn::parse::{Parse, ParseStream, Parser};
 use syn::punctuated::Punctuated;
-use syn::{token, Expr, ExprLit, Ident, Lit, LitBool, MacroDelimiter, Meta, Path, Token};
+use syn::{token, Expr, ExprLit, Ident, Lit, MacroDelimiter, Meta, Path, Token};
+
+use super::plain_list;
 
 /// One element of a meta list: the tokens between two commas of
 /// `#[attr(rename = "x", skip, "lit")]`.
@@ -38,19 +42,37 @@ impl NestedMeta {
     /// elements, in source order. A trailing comma is allowed; anything that
     /// is not a comma-separated element is an error.
     pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
-        Punctuated::<NestedMeta, Token![,]>::parse_terminated
-            .parse2(tokens)
-            .map(|items| items.into_iter().collect())
+        let trees: Vec<TokenTree> = tokens.into_iter().collect();
+        match plain_list::plain_element_count(&trees) {
+            Some(count) => Ok(plain_list::read_plain_list(trees, count)),
+            None => parse_elements.parse2(trees.into_iter().collect()),
+        }
     }
+}
+
+/// The comma-separated elements up to the end of `input`, straight into
+/// the vector that is returned.
+fn parse_elements(input: ParseStream) -> syn::Result<Vec<NestedMeta>> {
+    let mut items = Vec::new();
+    while !input.is_empty() {
+        items.push(input.parse()?);
+        if input.is_empty() {
+            break;
+        }
+        input.parse::<Token![,]>()?;
+    }
+    Ok(items)
 }
 
 impl Parse for NestedMeta {
     fn parse(input: ParseStream) -> syn::Result<Self> {
+        // Decided on the next tokens alone: nothing is parsed on trial.
+        let cursor = input.cursor();
         let next_is_literal =
-            input.cursor().literal().is_some() || (input.peek(LitBool) && !input.peek2(Token![=]));
+            cursor.literal().is_some() || (is_bool_word(cursor) && !input.peek2(Token![=]));
         if next_is_literal {
             input.parse().map(NestedMeta::Lit)
-        } else if input.peek(Ident::peek_any)
+        } else if cursor.ident().is_some()
             || (input.peek(Token![::]) && input.peek3(Ident::peek_any))
         {
             parse_meta(input).map(NestedMeta::Meta)
@@ -58,6 +80,24 @@ impl Parse for NestedMeta {
             Err(input.error("expected identifier or literal"))
         }
     }
+}
+
+/// Whether the next token is the word `true` or `false`, which reads as a
+/// boolean literal.
+fn is_bool_word(cursor: Cursor) -> bool {
+    cursor
+        .ident()
+        .is_some_and(|(ident, _)| ident == "true" || ident == "false")
+}
+
+/// Whether a literal can start at `cursor`: a literal token, a boolean word
+/// or a minus sign (of a negative number). Anything else is no literal.
+fn may_start_literal(cursor: Cursor) -> bool {
+    cursor.literal().is_some()
+        || is_bool_word(cursor)
+        || cursor
+            .punct()
+            .is_some_and(|(punct, _)| punct.as_char() == '-')
 }
 
 /// Parses a meta item whose path segments may be any identifier, keywords
@@ -86,16 +126,25 @@ fn parse_meta(input: ParseStream) -> syn::Result<Meta> {
     let eq_token = input.parse()?;
     // A lone literal (a negative number included) is kept as a literal, as
     // the parser does for the value of a whole attribute.
-    let ahead = input.fork();
-    let value = match ahead.parse::<Lit>() {
-        Ok(lit) if ahead.is_empty() || ahead.peek(Token![,]) => {
-            input.parse::<Lit>()?;
-            Expr::Lit(ExprLit {
-                attrs: Vec::new(),
-                lit,
-            })
+    // The literal is read once, ahead; the input then moves past it.
+    let lone_literal = if may_start_literal(input.cursor()) {
+        let ahead = input.fork();
+        match ahead.parse::<Lit>() {
+            Ok(lit) if ahead.is_empty() || ahead.peek(Token![,]) => {
+                input.advance_to(&ahead);
+                Some(lit)
+            }
+            _ => None,
         }
-        _ => input.parse()?,
+    } else {
+        None
+    };
+    let value = match lone_literal {
+        Some(lit) => Expr::Lit(ExprLit {
+            attrs: Vec::new(),
+            lit,
+        }),
+        None => input.parse()?,
     };
     Ok(Meta::NameValue(syn::MetaNameValue {
         path,

@@ -6,6 +6,7 @@
 //! with the standard library's parse message; a float too large for its
 //! type fails the same way instead of becoming an infinity.
 
+use std::borrow::Cow;
 use std::fmt::Display;
 use std::num::{
     NonZeroI128, NonZeroI16, NonZeroI32, NonZeroI64, NonZeroI8, NonZeroIsize, NonZeroU128,
@@ -67,9 +68,9 @@ where
     T::Err: Display,
 {
     let text = match value {
-        Lit::Int(lit) => lit.base10_digits().to_owned(),
-        Lit::Float(lit) if T::FLOAT => lit.base10_digits().to_owned(),
-        Lit::Str(lit) => lit.value(),
+        Lit::Int(lit) => Cow::Borrowed(lit.base10_digits()),
+        Lit::Float(lit) if T::FLOAT => Cow::Borrowed(lit.base10_digits()),
+        Lit::Str(lit) => Cow::Owned(lit.value()),
         _ => return Err(Error::unexpected_lit_type(value)),
     };
     parse_text(&text).map_err(|message| Error::custom(message).with_span(value))

@@ -1,5 +1,7 @@
 //! `bool`, `()`, `String` and `char`.
 
+use syn::Lit;
+
 use super::FromMeta;
 use crate::{Error, Result};
 
@@ -32,6 +34,19 @@ impl FromMeta for () {
 
 /// `x = "..."`, the decoded string.
 impl FromMeta for String {
+    /// Keeps the string that decoding the literal made, rather than copying
+    /// it; every other literal is refused as the trait's own `from_value`
+    /// refuses it.
+    fn from_value(value: &Lit) -> Result<Self> {
+        match value {
+            Lit::Str(lit) => Ok(lit.value()),
+            Lit::Char(lit) => Self::from_char(lit.value()),
+            Lit::Bool(lit) => Self::from_bool(lit.value),
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
+        .map_err(|e| e.with_span(value))
+    }
+
     fn from_string(value: &str) -> Result<Self> {
         Ok(value.to_owned())
     }

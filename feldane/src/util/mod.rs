@@ -26,6 +26,11 @@ use crate::{Error, Result};
 /// assert_eq!(feldane::util::path_to_string(&path), "std::vec::Vec");
 /// ```
 pub fn path_to_string(path: &syn::Path) -> String {
+    // Generated readers call this for every item they read, and almost
+    // every name is one identifier: its text is the whole answer.
+    if path.segments.len() == 1 {
+        return path.segments[0].ident.to_string();
+    }
     let mut text = String::new();
     for (i, segment) in path.segments.iter().enumerate() {
         if i > 0 {
