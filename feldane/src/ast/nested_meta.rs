@@ -1,6 +1,6 @@
 //! One element of a meta list.
 
-use proc_macro2::{Delimiter, TokenStream, TokenTree};
+use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
 use quote::ToTokens;
 use syn::ext::IdentExt;
 use syn::parse::{Parse, ParseStream, Parser};
@@ -36,10 +36,23 @@ pub enum NestedMeta {
 impl NestedMeta {
     /// Splits the tokens of a list (without its delimiters) into its
     /// elements, in source order. A trailing comma is allowed; anything that
-    /// is not a comma-separated element is an error.
+    /// is not a comma-separated element is an error. An element cut short
+    /// by the end of the list is reported at the list's last token.
     pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
-        Punctuated::<NestedMeta, Token![,]>::parse_terminated
-            .parse2(tokens)
+        let Some(last) = tokens.clone().into_iter().last() else {
+            return Ok(Vec::new());
+        };
+        // Parsed as the contents of a group spanning the last token, so that
+        // the end of the input has that span rather than the call site's.
+        let mut group = Group::new(Delimiter::Parenthesis, tokens);
+        group.set_span(last.span());
+        let parse_contents = |input: ParseStream| {
+            let contents;
+            syn::parenthesized!(contents in input);
+            Punctuated::<NestedMeta, Token![,]>::parse_terminated(&contents)
+        };
+        parse_contents
+            .parse2(TokenTree::Group(group).into())
             .map(|items| items.into_iter().collect())
     }
 }
