@@ -422,6 +422,32 @@ fn supports_reports_the_wrong_kind_once_and_every_rejected_variant() {
     );
 }
 
+#[test]
+fn supports_rejects_a_union_at_its_keyword_naming_what_is_accepted() {
+    let src = "pub union U { a: u8, b: f32 }";
+    let cases: [(&str, Vec<Reported>); 4] = [
+        ("struct with named fields, unit", errors::<NamedOrUnit>(src)),
+        (
+            "enum with named fields, tuple, newtype, unit",
+            errors::<EnumsOnly>(src),
+        ),
+        (
+            "struct with named fields, tuple, newtype, unit or enum with unit",
+            errors::<AnyStructUnitEnum>(src),
+        ),
+        (
+            "struct with no shape or enum with no shape",
+            errors::<Nothing>(src),
+        ),
+    ];
+    for (expected, got) in cases {
+        let message = format!("Unsupported shape `union`. Expected {expected}.");
+        assert_eq!(got, vec![at(&message, src, "union", 0)]);
+    }
+    // `any` takes every body without looking at it.
+    assert!(read::<Anything>(src).is_ok());
+}
+
 #[derive(Debug, FromDeriveInput)]
 #[feldane(attributes(my_attr), supports(struct_named))]
 struct ShapeAndAttrs {

@@ -125,3 +125,25 @@ fn elements_parse_on_their_own_and_debug_as_tuples() {
     );
     assert_eq!(NestedMeta::from(meta("a")), word);
 }
+
+#[test]
+fn a_list_cut_short_fails_at_its_last_token_not_the_call_site() {
+    let cases = [
+        (
+            "a = ",
+            "unexpected end of input, expected an expression",
+            "=",
+        ),
+        (
+            "a, b = -",
+            "unexpected end of input, expected an expression",
+            "-",
+        ),
+        ("x = 'a", "expected `:`", "a"),
+    ];
+    for (src, message, needle) in cases {
+        let error = split(src).unwrap_err();
+        assert_eq!(error.to_string(), message, "`{src}`");
+        assert_span(src, error.span(), needle);
+    }
+}

@@ -97,7 +97,16 @@ void DeriveInputShapeSet::to_tokens(syntax::TokenStream& out) const {
         .str("enum with {}")
         .text(", enum_check))); }");
     b.text("struct_check.check(struct_data) }");
-    b.text("::feldane::export::syn::Data::Union(_) => unreachable!(),");
+    // No shape word selects a union: it fails at its keyword, naming what
+    // the two sets accept.
+    b.text("::feldane::export::syn::Data::Union(ref union_data) => {");
+    b.text("let expected = match (struct_check.is_empty(), enum_check.is_empty()) {");
+    b.text("(false, true) => format!(").str("struct with {}").text(", struct_check),");
+    b.text("(true, false) => format!(").str("enum with {}").text(", enum_check),");
+    b.text("_ => format!(").str("struct with {} or enum with {}").text(", struct_check, enum_check), };");
+    b.text("::feldane::export::Err(::feldane::Error::unsupported_shape_with_expected(")
+        .str("union")
+        .text(", &expected).with_span(&union_data.union_token)) }");
     b.text("} }");
   }
   b.text("}");

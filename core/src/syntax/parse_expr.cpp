@@ -366,7 +366,7 @@ class ExprParser {
     }
     if (t->is_ident("let")) {
       c_.advance();
-      auto pat = skip_pattern(c_, false);
+      auto pat = parse_pattern(c_, true);
       if (!pat) return std::move(pat).error();
       if (!peek_single_punct(c_, '=')) return c_.expected("`=`");
       c_.advance();
@@ -384,7 +384,7 @@ class ExprParser {
     }
     if (t->is_ident("for")) {
       c_.advance();
-      auto pat = skip_pattern(c_, false);
+      auto pat = parse_pattern(c_, true);
       if (!pat) return std::move(pat).error();
       if (!c_.eat_ident("in")) return c_.expected("`in`");
       auto r = cond_then_block();
@@ -443,7 +443,7 @@ class ExprParser {
     while (!c_.peek_punct('|')) {
       auto attrs = parse_attrs(c_);
       if (!attrs) return std::move(attrs).error();
-      auto pat = skip_pattern(c_, true);
+      auto pat = parse_pattern(c_, false);
       if (!pat) return std::move(pat).error();
       if (c_.peek_punct(':') && !c_.peek_op("::")) {
         c_.advance();
@@ -588,7 +588,7 @@ class ExprParser {
       kind = Kind::While;
     } else if (t && t->is_ident("for")) {
       c_.advance();
-      auto pat = skip_pattern(c_, false);
+      auto pat = parse_pattern(c_, true);
       if (!pat) return std::move(pat).error();
       if (!c_.eat_ident("in")) return c_.expected("`in`");
       auto r = cond_then_block();

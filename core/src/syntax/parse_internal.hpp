@@ -79,10 +79,10 @@ ParseResult<Expr> parse_expr_with(Cursor& c, bool allow_struct);
 /// Whether a token tree at the cursor can begin an expression.
 bool can_begin_expr(const Cursor& c);
 
-/// Skips a pattern. `closure_param` patterns end at `|`, `,` or `:`; other
-/// patterns (after `let`, `for`) may hold top-level `|` alternatives and end
-/// at `=` or the keyword `in`.
-ParseResult<Unit> skip_pattern(Cursor& c, bool closure_param);
+/// A pattern, checked and stepped over. `top_alt` patterns (after `let`,
+/// `for`) may hold `|` alternatives; a closure parameter's may not, a `|`
+/// there closing the parameters.
+ParseResult<Unit> parse_pattern(Cursor& c, bool top_alt);
 
 /// The attributes of a generic parameter or field.
 ParseResult<std::vector<Attribute>> parse_attrs(Cursor& c);

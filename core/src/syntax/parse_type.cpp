@@ -1,4 +1,6 @@
 // Types and trait bounds.
+#include <algorithm>
+
 #include "syntax/parse_internal.hpp"
 
 namespace feldane::syntax {
@@ -145,7 +147,8 @@ ParseResult<Type> parse_bare_fn(Cursor& c, std::size_t start) {
 }
 
 /// `impl Bounds` / `dyn Bounds` / a bare trait object: with `allow_plus`
-/// the full `A + B` list, else one bound.
+/// the full `A + B` list, else one bound. Lifetimes alone are no type: at
+/// least one of the bounds is a trait.
 ParseResult<Unit> parse_object_bounds(Cursor& c, Type& ty, bool allow_plus) {
   if (allow_plus) {
     auto bounds = parse_bounds(c, false);
@@ -155,6 +158,14 @@ ParseResult<Unit> parse_object_bounds(Cursor& c, Type& ty, bool allow_plus) {
     auto b = parse_type_param_bound(c);
     if (!b) return std::move(b).error();
     ty.bounds.push_back(std::move(*b));
+  }
+  const bool lifetimes_only = std::all_of(ty.bounds.begin(), ty.bounds.end(), [](const TypeParamBound& b) {
+    return b.kind == TypeParamBound::Kind::Lifetime;
+  });
+  if (lifetimes_only && !ty.bounds.empty()) {
+    return ParseError(ty.bounds.front().lifetime.node_span(),
+                      ty.kind == Type::Kind::ImplTrait ? "at least one trait must be specified"
+                                                       : "at least one trait is required for an object type");
   }
   return Unit{};
 }

@@ -256,7 +256,13 @@ TEST(DeriveInputShapeSet, GeneratedCheck) {
            "::feldane::export::Err(::feldane::Error::unsupported_shape_with_expected("
            "\"struct\", &format!(\"enum with {}\", enum_check))); } "
            "struct_check.check(struct_data) } "
-           "::feldane::export::syn::Data::Union(_) => unreachable!(), "
+           "::feldane::export::syn::Data::Union(ref union_data) => { "
+           "let expected = match (struct_check.is_empty(), enum_check.is_empty()) { "
+           "(false, true) => format!(\"struct with {}\", struct_check), "
+           "(true, false) => format!(\"enum with {}\", enum_check), "
+           "_ => format!(\"struct with {} or enum with {}\", struct_check, enum_check), }; "
+           "::feldane::export::Err(::feldane::Error::unsupported_shape_with_expected("
+           "\"union\", &expected).with_span(&union_data.union_token)) } "
            "} } }"));
 }
 

@@ -142,6 +142,64 @@ TEST(ParseExpr, KindWords) {
   }
 }
 
+// Closure parameters are patterns, each with an optional type and outer
+// attributes; anything else is an error at the token that cannot go on.
+TEST(ParseExpr, ClosureParametersArePatterns) {
+  for (const char* text : {
+           "|_| 1",
+           "|mut x| x",
+           "|ref mut x, ref y| x",
+           "|x @ Some(_)| x",
+           "|&x, &mut y, &&z| x",
+           "|(a, b): (u8, u8), [c, .., d]: [u8; 4]| a",
+           "|S { a, ref b, c: (d, _), 0: e, .. }| a",
+           "|Some(x): Option<u8>| x",
+           "|a::B(x), ::c::D, <T as U>::E| x",
+           "|#[allow(unused)] x, #[a] #[b] y: u8| y",
+           "|1..=5| 0",
+           "|..| 0",
+           "|-1 | 0",
+           "|'a'..='z'| 0",
+           "|m!(x)| 0",
+           "|x: &dyn Fn(u8) -> u8| x",
+           "|(a | b)| a",
+       }) {
+    auto r = parse_text<Expr>(text, &parse_expr);
+    ASSERT_TRUE(r.ok()) << text << ": " << r.error().message();
+    EXPECT_EQ(r->kind_word(), "closure") << text;
+    EXPECT_EQ(printed(*r), canon(text)) << text;
+  }
+  const struct {
+    const char* text;
+    const char* message;
+    SpanHandle at;  // column of the offending token plus one
+  } errors[] = {
+      {"|a b| a", "expected `,` or `|`", 4},
+      {"|x: Vec<u8>, y z| 0", "expected `,` or `|`", 16},
+      {"|a b c| a", "expected `,` or `|`", 4},
+      {"|1 + 2| 0", "expected `,` or `|`", 4},
+      {"|f(x) y| 0", "expected `,` or `|`", 7},
+      {"|(a b)| 0", "expected `,`", 5},
+      {"|[a b]| 0", "expected `,`", 5},
+      {"|S { a b }| 0", "expected `,`", 8},
+      {"|S { a: }| 0", "unexpected end of input, expected pattern", 9},
+      {"|x @| 0", "expected pattern", 5},
+      {"|=| 0", "expected pattern", 2},
+      {"|,| 0", "expected pattern", 2},
+      {"|fn| 0", "expected pattern", 2},
+      {"|ref| 0", "expected identifier", 5},
+      {"|-x| 0", "expected literal", 3},
+      {"|1..=| 0", "expected range pattern bound", 6},
+      {"|#[a] | 0", "expected pattern", 7},
+  };
+  for (const auto& c : errors) {
+    auto r = parse_text<Expr>(c.text, &parse_expr);
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error().message(), c.message) << c.text;
+    EXPECT_EQ(r.error().span(), Span::of(c.at)) << c.text;
+  }
+}
+
 struct EndCase {
   const char* text;
   bool no_struct;

@@ -160,6 +160,47 @@ TEST(ParseType, WhereATypeEnds) {
   }
 }
 
+// A trait object or `impl` type needs a trait among its bounds: lifetimes
+// alone are no type, and fail at the first of them.
+TEST(ParseType, AnObjectTypeNeedsATrait) {
+  for (const char* text : {"dyn Trait + 'a", "Box<dyn Trait + 'a>", "dyn 'a + Trait", "impl 'a + Trait", "Trait + 'a",
+                           "(Trait) + 'a", "&'a (dyn Trait + 'a)", "Ref<'a, T>", "&'a dyn Trait"}) {
+    auto r = parse_text<Type>(text, &parse_type);
+    ASSERT_TRUE(r.ok()) << text << ": " << r.error().message();
+    EXPECT_EQ(printed(*r), canon(text)) << text;
+  }
+  const char* const object = "at least one trait is required for an object type";
+  const char* const impl = "at least one trait must be specified";
+  const struct {
+    const char* text;
+    const char* message;
+    Span at;  // the lifetime: columns of `'` and of its name, plus one
+  } errors[] = {
+      {"'a", object, {1, 2}},
+      {"'a + 'b", object, {1, 2}},
+      {"dyn 'a", object, {5, 6}},
+      {"dyn 'a + 'b", object, {5, 6}},
+      {"impl 'a", impl, {6, 7}},
+      {"impl 'a + 'b", impl, {6, 7}},
+      {"Box<dyn 'a>", object, {9, 10}},
+      {"('a)", object, {2, 3}},
+      {"&dyn 'a", object, {6, 7}},
+      {"Vec<('a)>", object, {6, 7}},
+      {"fn() -> impl 'a", impl, {14, 15}},
+  };
+  for (const auto& c : errors) {
+    auto r = parse_text<Type>(c.text, &parse_type);
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error().message(), c.message) << c.text;
+    EXPECT_EQ(r.error().span(), c.at) << c.text;
+  }
+  // In a derive input too: rustc rejects the item, and so does the parser.
+  auto input = parse_text<DeriveInput>("struct S<'a> { a: 'a }", &parse_derive_input);
+  ASSERT_FALSE(input.ok());
+  EXPECT_EQ(input.error().message(), object);
+  EXPECT_EQ(input.error().span(), (Span{19, 20}));
+}
+
 TEST(ParseType, InvisibleGroupIsAGroupType) {
   const TokenStream tokens = testing::invisible(lex_columns("Vec<u8>"));
   auto r = parse_all<Type>(tokens.view(), &parse_type);

@@ -37,6 +37,15 @@ TEST(ExpandFile, AParseErrorPointsAtTheOffendingToken) {
   EXPECT_EQ(r.err.rfind("src/lib.rs:2:15: error: ", 0), 0u) << r.err;
 }
 
+// Items that rustc rejects before a derive runs are rejected here too, not
+// expanded into code that does not parse.
+TEST(ExpandFile, ALifetimeAloneIsNoFieldType) {
+  ToolRun r = expand("#[derive(FromMeta)]\nstruct S<'a> {\n    a: 'a,\n}\n");
+  EXPECT_EQ(r.status, kReportedErrors);
+  EXPECT_EQ(r.err, "src/lib.rs:3:8: error: at least one trait is required for an object type\n");
+  EXPECT_EQ(r.out.find("impl"), std::string::npos) << r.out;
+}
+
 TEST(ExpandFile, PrintsTheGeneratedCode) {
   ToolRun r = expand("#[derive(FromMeta)]\nstruct Opts {\n    verbose: bool,\n}\n");
   EXPECT_EQ(r.status, kExpandedCleanly) << r.err;

@@ -1,6 +1,6 @@
 //! One element of a meta list.
 
-use proc_macro2::{Delimiter, TokenStream, TokenTree};
+use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
 use quote::ToTokens;
 use syn::buffer::Cursor;
 use syn::ext::IdentExt;
@@ -40,13 +40,26 @@ pub enum NestedMeta {
 impl NestedMeta {
     /// Splits the tokens of a list (without its delimiters) into its
     /// elements, in source order. A trailing comma is allowed; anything that
-    /// is not a comma-separated element is an error.
+    /// is not a comma-separated element is an error. An element cut short
+    /// by the end of the list is reported at the list's last token.
     pub fn parse_meta_list(tokens: TokenStream) -> syn::Result<Vec<NestedMeta>> {
         let trees: Vec<TokenTree> = tokens.into_iter().collect();
-        match plain_list::plain_element_count(&trees) {
-            Some(count) => Ok(plain_list::read_plain_list(trees, count)),
-            None => parse_elements.parse2(trees.into_iter().collect()),
+        if let Some(count) = plain_list::plain_element_count(&trees) {
+            return Ok(plain_list::read_plain_list(trees, count));
         }
+        let Some(last) = trees.last().map(TokenTree::span) else {
+            return Ok(Vec::new());
+        };
+        // Parsed as the contents of a group spanning the last token, so that
+        // the end of the input has that span rather than the call site's.
+        let mut group = Group::new(Delimiter::Parenthesis, trees.into_iter().collect());
+        group.set_span(last);
+        let parse_contents = |input: ParseStream| {
+            let contents;
+            syn::parenthesized!(contents in input);
+            parse_elements(&contents)
+        };
+        parse_contents.parse2(TokenTree::Group(group).into())
     }
 }
 
