@@ -15,6 +15,18 @@ fn main() {
     let engine_include = std::env::var_os("DEP_FELDANE_ENGINE_INCLUDE")
         .map(PathBuf::from)
         .expect("the feldane_engine crate names its headers in DEP_FELDANE_ENGINE_INCLUDE");
+    println!("cargo:rerun-if-changed={}", engine_include.display());
+
+    // The tool runs rustfmt with posix_spawn and waits on it with pipe2,
+    // poll and sigtimedwait: say so rather than fail on a missing header.
+    let target_os = std::env::var("CARGO_CFG_TARGET_OS").unwrap_or_default();
+    if std::env::var_os("CARGO_CFG_UNIX").is_none() || matches!(target_os.as_str(), "macos" | "ios")
+    {
+        panic!(
+            "feldane-expand is written for Linux and Unix systems with pipe2 and sigtimedwait; \
+             it does not build for {target_os}"
+        );
+    }
 
     let sources = cpp_files(&parts);
     assert!(
