@@ -73,6 +73,9 @@ fn main() {
         .unwrap_or_else(|e| panic!("cannot find the engine at {}: {e}", engine.display()));
     println!("cargo:rerun-if-changed={}", engine.display());
     println!("cargo:rerun-if-changed=build.rs");
+    // Crates that link the engine and compile C++ against its headers (the
+    // feldane-expand tool) find them in DEP_FELDANE_ENGINE_INCLUDE.
+    println!("cargo:include={}", engine.display());
 
     let mut sources = Vec::new();
     collect_sources(&engine, &mut sources);

@@ -54,8 +54,8 @@ TEST(ParseDeriveInput, ShapesAndFields) {
 // Printing gives back the input, modulo trailing commas.
 TEST(ParseDeriveInput, PrintsBackAsWritten) {
   const char* inputs[] = {
-      "#[derive(Debug)] pub struct S<'a, T: Clone + 'a = u8, const N: usize = 3> where T: Copy { #[x] pub a: &'a [T; "
-      "N] }",
+      ("#[derive(Debug)] pub struct S<'a, T: Clone + 'a = u8, const N: usize = 3> where T: Copy { #[x] pub a: &'a [T; "
+       "N] }"),
       "struct S<T>(pub T, u8) where T: Send;",
       "enum E { #[doc = \"a\"] A = 1 << 2, B(u8, u16) = -1, C { a: u8 } }",
       "union U<T: Copy> { a: T }",

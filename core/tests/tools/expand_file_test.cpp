@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace feldane::tools {
 namespace {
@@ -14,9 +15,10 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun expand(std::string_view text) {
+ToolRun expand(std::string_view text, ExpandOptions options = {}) {
+  options.format = false;
   std::ostringstream out, err;
-  int status = expand_source("src/lib.rs", text, out, err, ExpandOptions{.format = false});
+  int status = expand_source("src/lib.rs", text, out, err, options);
   return {status, out.str(), err.str()};
 }
 
@@ -95,6 +97,79 @@ TEST(ExpandFile, BadInputGetsAClearMessageAndStatus) {
     EXPECT_EQ(r.status, kBadInput) << c.text;
     EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.text << " gave " << r.err;
     EXPECT_EQ(r.out, "") << c.text;
+  }
+}
+
+// The headers of the expansions in `out`, one a line.
+std::string headers(const std::string& out) {
+  std::string found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("// #[derive(")) found += line + "\n";
+  }
+  return found;
+}
+
+TEST(ExpandFile, FiltersSelectDerivesAndItems) {
+  using derive::DeriveKind;
+  const std::string_view text =
+      "#[derive(FromMeta, FromField)]\n"
+      "struct A { a: u8 }\n"
+      "mod m {\n"
+      "    #[derive(FromMeta)]\n"
+      "    struct r#B { b: u8 }\n"
+      "    #[derive(FromMetaItem)]\n"
+      "    struct A(u8);\n"
+      "}\n";
+  const std::string a_meta = "// #[derive(FromMeta)] on `A` at src/lib.rs:1:10\n";
+  const std::string a_field = "// #[derive(FromField)] on `A` at src/lib.rs:1:20\n";
+  const std::string b_meta = "// #[derive(FromMeta)] on `r#B` at src/lib.rs:4:14\n";
+  const std::string m_a_item = "// #[derive(FromMetaItem)] on `A` at src/lib.rs:6:14\n";
+  struct Case {
+    std::vector<DeriveKind> derives;
+    std::vector<std::string> items;
+    std::string headers;
+    int status;
+  };
+  const Case cases[] = {
+      {{}, {}, a_meta + a_field + b_meta + m_a_item, kReportedErrors},
+      {{DeriveKind::FromMeta}, {}, a_meta + b_meta, kExpandedCleanly},
+      {{DeriveKind::FromField, DeriveKind::FromMetaItem}, {}, a_field + m_a_item, kReportedErrors},
+      // An item name matches the items of that name in every module.
+      {{}, {"A"}, a_meta + a_field + m_a_item, kReportedErrors},
+      // A raw identifier matches with or without its r#.
+      {{}, {"B"}, b_meta, kExpandedCleanly},
+      {{}, {"r#B"}, b_meta, kExpandedCleanly},
+      {{}, {"B", "A"}, a_meta + a_field + b_meta + m_a_item, kReportedErrors},
+      {{DeriveKind::FromMeta}, {"A"}, a_meta, kExpandedCleanly},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = expand(text, {.derives = c.derives, .items = c.items});
+    EXPECT_EQ(headers(r.out), c.headers) << r.out;
+    EXPECT_EQ(r.status, c.status) << r.err;
+  }
+}
+
+TEST(ExpandFile, FiltersThatSelectNothingAreBadInput) {
+  using derive::DeriveKind;
+  const std::string_view text = "#[derive(FromMeta)]\nstruct A { a: u8 }\n";
+  struct Case {
+    std::vector<DeriveKind> derives;
+    std::vector<std::string> items;
+    std::string_view err;
+  };
+  const Case cases[] = {
+      {{}, {"Missing"}, "error: no feldane derive in src/lib.rs matches --item Missing\n"},
+      {{DeriveKind::FromField}, {}, "error: no feldane derive in src/lib.rs matches --derive FromField\n"},
+      {{DeriveKind::FromField},
+       {"A", "B"},
+       "error: no feldane derive in src/lib.rs matches --derive FromField --item A --item B\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = expand(text, {.derives = c.derives, .items = c.items});
+    EXPECT_EQ(r.status, kBadInput);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
   }
 }
 

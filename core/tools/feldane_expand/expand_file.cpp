@@ -1,5 +1,6 @@
 #include "feldane_expand/expand_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,33 @@ void print_code(const syntax::TokenStream& code, std::ostream& out, const Expand
   out << printed << '\n';
 }
 
+/// `name` without the `r#` of a raw identifier.
+std::string_view unraw(std::string_view name) { return name.starts_with("r#") ? name.substr(2) : name; }
+
+bool selected_item(const DeriveSite& site, const ExpandOptions& options) {
+  if (options.items.empty()) return true;
+  return std::ranges::any_of(options.items, [&](const std::string& item) { return unraw(item) == unraw(site.name); });
+}
+
+bool selected_derive(const DeriveRequest& request, const ExpandOptions& options) {
+  return options.derives.empty() || std::ranges::find(options.derives, request.kind) != options.derives.end();
+}
+
+/// The filters of `options` as they are written on the command line.
+std::string describe_filters(const ExpandOptions& options) {
+  std::string text;
+  for (derive::DeriveKind kind : options.derives) {
+    if (!text.empty()) text += ' ';
+    text += "--derive ";
+    text += derive::derive_name(kind);
+  }
+  for (const std::string& item : options.items) {
+    if (!text.empty()) text += ' ';
+    text += "--item " + item;
+  }
+  return text;
+}
+
 }  // namespace
 
 int expand_source(std::string_view path, std::string_view text, std::ostream& out, std::ostream& err,
@@ -98,7 +126,9 @@ int expand_source(std::string_view path, std::string_view text, std::ostream& ou
   int status = kExpandedCleanly;
   bool first = true;
   for (const DeriveSite& site : sites) {
+    if (!selected_item(site, options)) continue;
     for (const DeriveRequest& request : site.derives) {
+      if (!selected_derive(request, options)) continue;
       syntax::SourcePosition call_site = source->position(request.name_span, {});
       if (!first) out << '\n';
       first = false;
@@ -120,6 +150,10 @@ int expand_source(std::string_view path, std::string_view text, std::ostream& ou
       }
       err.flush();
     }
+  }
+  if (first) {
+    err << "error: no feldane derive in " << path << " matches " << describe_filters(options) << '\n';
+    return kBadInput;
   }
   return status;
 }
