@@ -10,8 +10,10 @@
 //! The heart of it is the [`FromMeta`] trait: it builds a value from one
 //! meta item (a word `x`, a list `x(...)`, or a pair `x = value`). It is
 //! implemented for the usual option values (`bool`, `String`, numbers,
-//! paths, types, expressions, `Option`, `Vec`, maps, and the small values of
-//! [`util`] such as [`util::Flag`]), and you implement it for your own
+//! paths, types, expressions, visibilities, trait bounds, `Option`, `Vec`,
+//! sets, maps, [`Result`] to keep a field's error as its value, and the
+//! small values of [`util`] such as [`util::Flag`], [`util::Override`] and
+//! [`util::WithOriginal`]), and you implement it for your own
 //! types, by hand or with the derives of this crate (feature `derive`, on by
 //! default). [`FromDeriveInput`], [`FromField`], [`FromVariant`],
 //! [`FromTypeParam`] and [`FromAttributes`] read whole syntax nodes the same
