@@ -8,7 +8,9 @@ mod common;
 use common::*;
 use feldane::ast::Data;
 use feldane::util::{Ignored, Override, SpannedValue, WithOriginal};
-use feldane::{FromAttributes, FromDeriveInput, FromField, FromMeta, FromTypeParam, FromVariant};
+use feldane::{
+    FromAttributes, FromDeriveInput, FromField, FromGenerics, FromMeta, FromTypeParam, FromVariant,
+};
 
 fn derive_input(src: &str) -> syn::DeriveInput {
     parse(src)
@@ -47,6 +49,7 @@ fn ignored_reads_every_form_and_every_node() {
         Ignored
     );
     assert_eq!(Ignored::from_attributes(&input.attrs).unwrap(), Ignored);
+    assert_eq!(Ignored::from_generics(&input.generics).unwrap(), Ignored);
 }
 
 #[derive(Debug, FromField)]

@@ -106,10 +106,15 @@ pub fn record(
         .unwrap_or_default();
 
     let mut entries = Vec::new();
-    if !matches!(item.fields, syn::Fields::Named(_)) {
+    let named = matches!(item.fields, syn::Fields::Named(_));
+    if !named {
         errors.push(Error::custom("`#[record]` needs named fields").with_span(&item.ident));
     }
     for field in item.fields.iter_mut() {
+        if !named {
+            field.attrs.retain(|attr| !attr.path().is_ident("record"));
+            continue;
+        }
         let own = errors.handle(RecordField::from_field(&with_raw_keys(field)));
         let serde = errors.handle(SerdeField::from_field(field));
         // The helper attribute is this macro's alone: the compiler must not
