@@ -107,7 +107,6 @@ fn errors_of_every_attribute_are_reported_together_at_their_tokens() {
                 "nmae",
                 0
             ),
-            at("Unexpected meta-item format `word`", src, "#[my_attr]", 0),
             at("Unexpected meta-item format `name-value`", src, "#", 2),
             at("Unexpected type `int` at name", src, "1", 0),
             at("expected identifier or literal", src, ",", 0),

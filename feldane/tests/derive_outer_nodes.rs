@@ -86,7 +86,6 @@ fn from_field_reports_every_error_at_the_fields_tokens() {
                 0
             ),
             at("Unexpected type `int` at skip", src, "3", 0),
-            at("Unexpected meta-item format `word`", src, "#[opt]", 0),
         ]
     );
 }

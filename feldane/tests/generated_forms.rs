@@ -43,7 +43,7 @@ impl ::feldane::FromMeta for Extra {
             match *__item {
                 ::feldane::export::NestedMeta::Meta(ref __inner) => {
                     let __name = ::feldane::util::path_to_string(__inner.path());
-                    match __name.as_str() {
+                    match &*::feldane::util::unraw_name(&__name) {
                         "level" => {
                             if !level.0 {
                                 level = (
@@ -63,9 +63,9 @@ impl ::feldane::FromMeta for Extra {
                                 );
                             }
                         }
-                        __other => {
+                        _ => {
                             __errors.push(
-                                ::feldane::Error::unknown_field_with_alts(__other, &["level"])
+                                ::feldane::Error::unknown_field_with_alts(&__name, &["level"])
                                     .with_span(__inner),
                             );
                         }
@@ -106,7 +106,7 @@ impl ::feldane::FromMeta for Opts {
             match *__item {
                 ::feldane::export::NestedMeta::Meta(ref __inner) => {
                     let __name = ::feldane::util::path_to_string(__inner.path());
-                    match __name.as_str() {
+                    match &*::feldane::util::unraw_name(&__name) {
                         "verbose" => {
                             if !verbose.0 {
                                 verbose = (
@@ -261,7 +261,8 @@ impl ::feldane::FromMeta for Mode {
             0 => ::feldane::export::Err(::feldane::Error::too_few_items(1)),
             1 => {
                 if let ::feldane::export::NestedMeta::Meta(ref __nested) = __outer[0] {
-                    match ::feldane::util::path_to_string(__nested.path()).as_ref() {
+                    let __name = ::feldane::util::path_to_string(__nested.path());
+                    match &*::feldane::util::unraw_name(&__name) {
                         "fast" => {
                             if let ::feldane::export::syn::Meta::Path(_) = *__nested {
                                 ::feldane::export::Ok(Mode::Fast)
@@ -320,9 +321,9 @@ impl ::feldane::FromMeta for Mode {
                                 ))
                             }
                         }
-                        __other => ::feldane::export::Err(
+                        _ => ::feldane::export::Err(
                             ::feldane::Error::unknown_field_with_alts(
-                                __other,
+                                &__name,
                                 &["fast", "level", "named"],
                             )
                             .with_span(__nested),
@@ -552,13 +553,12 @@ fn a_variant_reader_checks_the_shape_and_reads_its_attribute() {
         shown,
         [
             "Unsupported shape `newtype`. Expected named fields, unit.",
-            "Unexpected meta-item format `word`",
             "Unknown field: `skp`. Did you mean `skip`?",
             "Unexpected meta-item format `literal`",
             "expected identifier or literal",
         ]
     );
-    for (leaf, needle) in leaves.iter().zip(["(u8)", "#[my]", "skp", "1", "="]) {
+    for (leaf, needle) in leaves.iter().zip(["(u8)", "skp", "1", "="]) {
         assert_span(src, leaf.span(), needle);
     }
 }

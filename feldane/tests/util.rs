@@ -4,8 +4,8 @@ mod common;
 
 use common::*;
 use feldane::util::{
-    parse_attribute_to_meta_list, path_to_string, Callable, Flag, PathList, Shape, ShapeSet,
-    SpannedValue,
+    parse_attribute_to_meta_list, path_to_string, unraw_name, Callable, Flag, PathList, Shape,
+    ShapeSet, SpannedValue,
 };
 use feldane::FromMeta;
 use quote::ToTokens;
@@ -183,6 +183,16 @@ fn paths_render_as_the_shared_table_says() {
 }
 
 #[test]
+fn names_lose_their_raw_prefixes_as_the_shared_table_says() {
+    for row in table("raw_names.tsv") {
+        let [written, key] = row.as_slice() else {
+            panic!("bad row {row:?}")
+        };
+        assert_eq!(unraw_name(written), key.as_str(), "{written}");
+    }
+}
+
+#[test]
 fn attributes_in_list_form_give_their_list() {
     let attr: syn::Attribute = syn::parse_quote!(#[my(a, b = 1)]);
     let list = parse_attribute_to_meta_list(&attr).unwrap();
@@ -198,8 +208,10 @@ fn attributes_in_list_form_give_their_list() {
         "Unexpected meta-item format `name-value`",
         "#[my = 1]",
     );
-    let error = parse_attribute_to_meta_list(&attrs[1]).unwrap_err();
-    assert_error(src, &error, "Unexpected meta-item format `word`", "#[my]");
+    // A bare word asks for no options: an empty list.
+    let list = parse_attribute_to_meta_list(&attrs[1]).unwrap();
+    assert!(list.tokens.is_empty());
+    assert_eq!(path_to_string(&list.path), "my");
     assert_eq!(
         parse_attribute_to_meta_list(&attrs[2])
             .unwrap()

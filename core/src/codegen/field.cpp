@@ -67,6 +67,11 @@ void extractor(TokenBuilder& b, const Field& f) {
 
 }  // namespace
 
+void name_patterns(TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases) {
+  b.str(name);
+  for (std::string_view alias : aliases) b.text("|").str(alias);
+}
+
 syntax::Expr default_field_reader(syntax::SpanHandle span) {
   auto tokens = syntax::lex_at("::feldane::FromMeta::from_meta", span);
   if (tokens.ok()) {
@@ -112,7 +117,7 @@ void MatchArm::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   if (f.skip || f.flatten) return;
   TokenBuilder b;
-  name_literal(b, f);
+  name_patterns(b, f.attr_name, f.aliases);
   if (f.multiple) {
     b.text(" => { let __len = ");
     local(b, f);
@@ -225,6 +230,7 @@ Field as_codegen_field(const options::InputField& field) {
   Field f;
   f.ident = &field.ident;
   f.attr_name = field.rename ? *field.rename : field.ident.text;
+  for (const auto& alias : field.aliases) f.aliases.push_back(alias.value());
   f.ty = &field.ty;
   f.default_ = as_codegen_default(field);
   if (field.with) {

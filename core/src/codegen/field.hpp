@@ -13,6 +13,7 @@
 #include "options/input_field.hpp"
 #include "options/postfix_transform.hpp"
 #include "syntax/ast.hpp"
+#include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 #include "usage/type_params.hpp"
 
@@ -29,6 +30,8 @@ struct Field {
   const syntax::Ident* ident = nullptr;
   /// The name the field is matched under in meta items.
   std::string attr_name;
+  /// The further names it is matched under, in the order written.
+  std::vector<std::string_view> aliases;
   const syntax::Type* ty = nullptr;
   std::optional<DefaultExpression> default_;
   /// Turns one meta item into the field's value.
@@ -47,6 +50,10 @@ struct Field {
   Initializer as_initializer() const;
   FlattenInitializer as_flatten_initializer(std::vector<std::string_view> parent_field_names) const;
 };
+
+/// The pattern of a match arm on a key: `"name"`, then `| "alias"` for
+/// each alias.
+void name_patterns(syntax::TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases);
 
 /// The expression `::feldane::FromMeta::from_meta`, every token at `span`:
 /// the reader of a field without `with`.

@@ -11,7 +11,10 @@ using syntax::TokenStream;
 std::vector<std::string_view> FieldsGen::names() const {
   std::vector<std::string_view> out;
   for (const Field& f : *fields_) {
-    if (auto name = f.as_name()) out.push_back(*name);
+    if (auto name = f.as_name()) {
+      out.push_back(*name);
+      out.insert(out.end(), f.aliases.begin(), f.aliases.end());
+    }
   }
   return out;
 }
@@ -29,19 +32,21 @@ TokenStream FieldsGen::core_loop() const {
 
   TokenBuilder b;
   b.text("for __item in __items { match *__item { ::feldane::export::NestedMeta::Meta(ref __inner) => {");
+  // Keys are matched without the `r#` of raw identifiers; messages show the
+  // name as written.
   b.text("let __name = ::feldane::util::path_to_string(__inner.path());");
-  b.text("match __name.as_str() {");
+  b.text("match &*::feldane::util::unraw_name(&__name) {");
   for (const Field& f : *fields_) b.node(f.as_match());
-  b.text("__other => {");
+  b.text("_ => {");
   if (has_flatten) {
     b.text("__flatten.push(::feldane::ast::NestedMeta::Meta(__inner.clone()));");
   } else if (!allow_unknown_fields_) {
     b.text("__errors.push(::feldane::Error::");
     std::vector<std::string_view> alts = names();
     if (alts.empty()) {
-      b.text("unknown_field(__other)");
+      b.text("unknown_field(&__name)");
     } else {
-      b.text("unknown_field_with_alts(__other, &[");
+      b.text("unknown_field_with_alts(&__name, &[");
       for (std::size_t i = 0; i < alts.size(); ++i) {
         if (i != 0) b.text(",");
         b.str(alts[i]);

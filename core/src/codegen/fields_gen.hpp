@@ -32,7 +32,8 @@ class FieldsGen {
   /// The entries of the struct literal, separated by commas.
   syntax::TokenStream initializers() const;
 
-  /// The names of the fields that are read by name, in field order.
+  /// The names of the fields that are read by name, in field order, each
+  /// followed by its aliases.
   std::vector<std::string_view> names() const;
 
  private:

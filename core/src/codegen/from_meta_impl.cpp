@@ -102,16 +102,23 @@ void FromMetaImpl::to_tokens(TokenStream& out) const {
     TokenBuilder list;
     list.text("match __outer.len() { 0 => ::feldane::export::Err(::feldane::Error::too_few_items(1)),");
     list.text("1 => { if let ::feldane::export::NestedMeta::Meta(ref __nested) = __outer[0] {");
-    list.text("match ::feldane::util::path_to_string(__nested.path()).as_ref() {");
+    // Variant names are matched as keys are, without the `r#` of raw
+    // identifiers; messages show the name as written.
+    list.text("let __name = ::feldane::util::path_to_string(__nested.path());");
+    list.text("match &*::feldane::util::unraw_name(&__name) {");
     for (const Variant& v : variants) list.node(v.as_data_match_arm());
-    list.text("__other => ::feldane::export::Err(::feldane::Error::");
+    list.text("_ => ::feldane::export::Err(::feldane::Error::");
     if (variants.empty()) {
-      list.text("unknown_field(__other)");
+      list.text("unknown_field(&__name)");
     } else {
-      list.text("unknown_field_with_alts(__other, &[");
-      for (std::size_t i = 0; i < variants.size(); ++i) {
-        if (i != 0) list.text(",");
-        list.str(variants[i].as_name());
+      list.text("unknown_field_with_alts(&__name, &[");
+      bool first = true;
+      for (const Variant& v : variants) {
+        for (std::string_view name : v.as_names()) {
+          if (!first) list.text(",");
+          first = false;
+          list.str(name);
+        }
       }
       list.text("])");
     }

@@ -27,6 +27,12 @@ const Field& newtype_field(const Variant& v) {
 
 }  // namespace
 
+std::vector<std::string_view> Variant::as_names() const {
+  std::vector<std::string_view> out{attr_name};
+  out.insert(out.end(), aliases.begin(), aliases.end());
+  return out;
+}
+
 UnitMatchArm Variant::as_unit_match_arm() const { return UnitMatchArm{this}; }
 DataMatchArm Variant::as_data_match_arm() const { return DataMatchArm{this}; }
 
@@ -34,7 +40,7 @@ void UnitMatchArm::to_tokens(TokenStream& out) const {
   const Variant& v = *variant;
   if (v.skip) return;
   TokenBuilder b;
-  b.str(v.attr_name);
+  name_patterns(b, v.attr_name, v.aliases);
   if (v.data.is_unit()) {
     b.text(" => ::feldane::export::Ok(");
     variant_path(b, v);
@@ -59,14 +65,16 @@ void DataMatchArm::to_tokens(TokenStream& out) const {
   if (v.skip) return;
   TokenBuilder b;
   if (v.data.is_unit()) {
-    b.str(v.attr_name).text(" => { if let ::feldane::export::syn::Meta::Path(_) = *__nested { ::feldane::export::Ok(");
+    name_patterns(b, v.attr_name, v.aliases);
+    b.text(" => { if let ::feldane::export::syn::Meta::Path(_) = *__nested { ::feldane::export::Ok(");
     variant_path(b, v);
     b.text(") } else { ");
     unsupported_format(b, "non-path");
     b.text(" } },");
   } else if (v.data.is_struct()) {
     FieldsGen gen(v.data, v.allow_unknown_fields);
-    b.str(v.attr_name).text(" => { if let ::feldane::export::syn::Meta::List(ref __data) = *__nested {");
+    name_patterns(b, v.attr_name, v.aliases);
+    b.text(" => { if let ::feldane::export::syn::Meta::List(ref __data) = *__nested {");
     b.text("let __items = ::feldane::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;");
     b.text("let __items = &__items;");
     b.node(ErrorDeclaration{});
@@ -82,7 +90,8 @@ void DataMatchArm::to_tokens(TokenStream& out) const {
     unsupported_format(b, "non-list");
     b.text(" } }");
   } else if (v.data.is_newtype()) {
-    b.str(v.attr_name).text(" => { ::feldane::export::Ok(");
+    name_patterns(b, v.attr_name, v.aliases);
+    b.text(" => { ::feldane::export::Ok(");
     variant_path(b, v);
     b.text("(::feldane::FromMeta::from_meta(__nested).map_err(|e| e.at(").str(v.attr_name).text("))?)) }");
   } else {
@@ -96,6 +105,7 @@ Variant as_codegen_variant(const options::InputVariant& variant, const syntax::I
   v.ty_ident = &ty_ident;
   v.variant_ident = &variant.ident;
   v.attr_name = variant.rename ? *variant.rename : variant.ident.text;
+  for (const auto& alias : variant.aliases) v.aliases.push_back(alias.value());
   v.data = variant.data.as_ref().map([](const options::InputField* input) {
     Field f = as_codegen_field(*input);
     if (f.default_ && f.default_->kind() == DefaultExpression::Kind::Inherit) {

@@ -40,7 +40,9 @@ struct ErrorUnknownField {
 };
 
 /// The best candidate above 0.8 similarity to `name`; the first of equals
-/// wins. Case-sensitive, nothing trimmed.
+/// wins. Case-sensitive, nothing trimmed. Both sides are compared without
+/// the `r#` of raw identifiers, and a candidate that is `name` itself (`as`
+/// for `r#as`) is never suggested.
 std::optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates);
 
 class ErrorKind {

@@ -1,6 +1,5 @@
 #include "options/core.hpp"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +7,8 @@
 #include "base/stop.hpp"
 #include "meta/case_rule.hpp"
 #include "meta/from_meta_std.hpp"
+#include "options/parse_attribute.hpp"
+#include "options/read_names.hpp"
 #include "options/read_once.hpp"
 
 namespace feldane::options {
@@ -21,8 +22,7 @@ Result<Core> Core::start(const syntax::DeriveInput& input) {
 }
 
 Result<Unit> Core::parse_nested(const syntax::Meta& item) {
-  const syntax::Ident* keyword = item.path.get_ident();
-  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  const std::string_view name = keyword_of(item);
 
   if (name == "default") return read_once(default_, item);
   if (name == "rename_all") {
@@ -32,7 +32,7 @@ Result<Unit> Core::parse_nested(const syntax::Meta& item) {
     rename_all = value.value();
     return Unit{};
   }
-  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, *keyword, item);
+  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, item);
   if (name == "bound") {
     // Written twice, the later one wins.
     auto value = meta::from_meta<std::optional<std::vector<syntax::WherePredicate>>>(item);
@@ -66,19 +66,15 @@ Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
 namespace {
 
 /// Two readable fields of one set of named fields matched under the same
-/// name would leave the later one unreachable: the generated reader would
-/// give every such item to the first. Each repeat is an error at the field.
+/// name (or alias) would leave the later one unreachable: the generated
+/// reader would give every such item to the first. Each repeat is an error
+/// at the later name.
 void check_unique_field_names(const ast::Fields<InputField>& fields, Accumulator& errors) {
   if (fields.style != ast::Style::Struct) return;
-  std::vector<std::string_view> seen;
+  ReadNames names("field", fields.len());
   for (const InputField& f : fields) {
     if (f.is_skipped() || f.flatten.is_present() || !f.rename) continue;
-    if (std::find(seen.begin(), seen.end(), *f.rename) != seen.end()) {
-      errors.push(
-          Error::custom("Two fields are read under the name `" + *f.rename + "`").with_span(f.ident.node_span()));
-    } else {
-      seen.push_back(*f.rename);
-    }
+    names.add(*f.rename, f.ident.node_span(), f.aliases, errors);
   }
 }
 
@@ -86,16 +82,11 @@ void check_unique_field_names(const ast::Fields<InputField>& fields, Accumulator
 
 void Core::validate_body(Accumulator& errors) const {
   if (const std::vector<InputVariant>* variants = data.as_enum()) {
-    std::vector<std::string_view> seen;
+    ReadNames names("variant", variants->size());
     for (const InputVariant& v : *variants) {
       check_unique_field_names(v.data, errors);
       if (v.is_skipped() || !v.rename) continue;
-      if (std::find(seen.begin(), seen.end(), *v.rename) != seen.end()) {
-        errors.push(
-            Error::custom("Two variants are read under the name `" + *v.rename + "`").with_span(v.ident.node_span()));
-      } else {
-        seen.push_back(*v.rename);
-      }
+      names.add(*v.rename, v.ident.node_span(), v.aliases, errors);
     }
     return;
   }

@@ -13,7 +13,7 @@ Result<ForwardedField> ForwardedField::from_field(const syntax::Field& field) {
 }
 
 Result<Unit> ForwardedField::parse_nested(const syntax::Meta& item) {
-  if (item.path.is_ident("with")) {
+  if (keyword_of(item) == "with") {
     if (with) return Error::duplicate_field_path(item.path).with_span(item.node_span());
     Result<std::optional<syntax::Path>> value = meta::from_meta<std::optional<syntax::Path>>(item);
     if (!value.ok()) return std::move(value).error();

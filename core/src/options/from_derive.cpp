@@ -3,13 +3,14 @@
 #include <string_view>
 
 #include "meta/from_meta_std.hpp"
+#include "options/parse_attribute.hpp"
 
 namespace feldane::options {
 
 Result<FdiOptions> FdiOptions::new_(const syntax::DeriveInput& input) { return read_outer_options<FdiOptions>(input); }
 
 Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
-  if (!item.path.is_ident("supports")) return base.parse_nested(item);
+  if (keyword_of(item) != "supports") return base.parse_nested(item);
   // Written twice, the later set wins.
   auto value = meta::from_meta<std::optional<DeriveInputShapeSet>>(item);
   if (!value.ok()) return std::move(value).error();

@@ -20,8 +20,7 @@ Result<FromMetaOptions> FromMetaOptions::new_(const syntax::DeriveInput& input) 
 }
 
 Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
-  const syntax::Ident* keyword = item.path.get_ident();
-  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  const std::string_view name = keyword_of(item);
   std::optional<meta::Callable>* slot = name == "from_word" ? &from_word_ : name == "from_none" ? &from_none : nullptr;
   if (slot == nullptr) return base.parse_nested(item);
   // Unlike the other keywords, a duplicate points at the keyword alone.

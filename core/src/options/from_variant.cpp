@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "meta/from_meta_std.hpp"
+#include "options/parse_attribute.hpp"
 
 namespace feldane::options {
 
@@ -11,7 +12,7 @@ Result<FromVariantOptions> FromVariantOptions::new_(const syntax::DeriveInput& i
 }
 
 Result<Unit> FromVariantOptions::parse_nested(const syntax::Meta& item) {
-  if (!item.path.is_ident("supports")) return base.parse_nested(item);
+  if (keyword_of(item) != "supports") return base.parse_nested(item);
   // Written twice, the later set wins.
   auto value = meta::from_meta<std::optional<DataShape>>(item);
   if (!value.ok()) return std::move(value).error();

@@ -7,8 +7,10 @@
 #include "meta/from_meta_std.hpp"
 #include "options/core.hpp"
 #include "options/parse_attribute.hpp"
+#include "options/read_names.hpp"
 #include "options/read_once.hpp"
 #include "util/case_rule.hpp"
+#include "util/raw_name.hpp"
 
 namespace feldane::options {
 namespace {
@@ -42,13 +44,19 @@ InputField InputField::with_inherited(const Core& parent) && {
 }
 
 Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
-  const syntax::Ident* keyword = item.path.get_ident();
-  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  const std::string_view name = keyword_of(item);
   auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
 
   if (name == "rename") {
     if (Result<Unit> read = read_once(rename, item); !read.ok()) return read;
+    *rename = util::unraw_name(*rename);
     if (flatten.is_present()) return flatten_conflict("rename", item);
+    return Unit{};
+  }
+  if (name == "alias") {
+    Result<Unit> read = read_alias(aliases, item);
+    if (!read.ok()) return read;
+    if (flatten.is_present()) return flatten_conflict("alias", item);
     return Unit{};
   }
   if (name == "default") return read_once(default_, item);
@@ -62,7 +70,7 @@ Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
     if (is_skipped() && flatten.is_present()) return flatten_conflict("skip", item);
     return Unit{};
   }
-  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, *keyword, item);
+  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, item);
   if (name == "multiple") {
     if (Result<Unit> read = read_once(multiple, item); !read.ok()) return read;
     if (is_multiple() && flatten.is_present()) return flatten_conflict("multiple", item);
@@ -78,6 +86,7 @@ Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
     if (rename) conflicts.push(flatten_conflict("rename", item));
     if (with) conflicts.push(flatten_conflict("with", item));
     if (is_skipped()) conflicts.push(flatten_conflict("skip", item));
+    if (!aliases.empty()) conflicts.push(flatten_conflict("alias", item));
     return std::move(conflicts).finish();
   }
   return Error::unknown_field_path(item.path).with_span(item.node_span());

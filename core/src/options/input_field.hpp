@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/expected.hpp"
 #include "error/error.hpp"
@@ -26,6 +27,9 @@ struct InputField {
   /// The name matched in meta items: the keyword's text, else (after
   /// `with_inherited`) the identifier under the container's `rename_all`.
   std::optional<std::string> rename;
+  /// Further names the field is read under (`alias = "..."`, each written
+  /// once), in the order written, each at its string.
+  std::vector<meta::SpannedValue<std::string>> aliases;
   syntax::Type ty;
   /// `default_` because `default` is a keyword.
   std::optional<DefaultExpression> default_;
@@ -47,8 +51,9 @@ struct InputField {
   /// a true `skip` makes `Trait` at the `skip` value.
   InputField with_inherited(const Core& parent) &&;
 
-  /// Reads one field keyword: rename, default, with, skip, map, and_then,
-  /// multiple, flatten.
+  /// Reads one field keyword: rename, alias, default, with, skip, map,
+  /// and_then, multiple, flatten. The texts of `rename` and `alias` are
+  /// kept without the `r#` of raw identifiers, as keys are matched.
   Result<Unit> parse_nested(const syntax::Meta& item);
 
   bool is_skipped() const { return skip && skip->value(); }

@@ -5,8 +5,10 @@
 #include "meta/from_meta_std.hpp"
 #include "options/core.hpp"
 #include "options/parse_attribute.hpp"
+#include "options/read_names.hpp"
 #include "options/read_once.hpp"
 #include "util/case_rule.hpp"
+#include "util/raw_name.hpp"
 
 namespace feldane::options {
 
@@ -32,11 +34,15 @@ InputVariant InputVariant::with_inherited(const Core& parent) && {
 }
 
 Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) {
-  const syntax::Ident* keyword = item.path.get_ident();
-  const std::string_view name = keyword != nullptr ? std::string_view(keyword->text) : std::string_view();
+  const std::string_view name = keyword_of(item);
   auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
 
-  if (name == "rename") return read_once(rename, item);
+  if (name == "rename") {
+    if (Result<Unit> read = read_once(rename, item); !read.ok()) return read;
+    *rename = util::unraw_name(*rename);
+    return Unit{};
+  }
+  if (name == "alias") return read_alias(aliases, item);
   if (name == "skip") return read_once(skip, item);
   if (name == "word") {
     if (word) return duplicate();

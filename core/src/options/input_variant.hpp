@@ -1,9 +1,11 @@
 // The options of one variant of an enum that derives `FromMeta`: the name it
-// is matched under, its fields, and the `skip` and `word` keywords.
+// is matched under (and its aliases), its fields, and the `skip` and `word`
+// keywords.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ast/data.hpp"
 #include "base/expected.hpp"
@@ -21,6 +23,9 @@ struct InputVariant {
   /// Present after `with_inherited`: the keyword's text, else the identifier
   /// under the container's `rename_all`.
   std::optional<std::string> rename;
+  /// Further names the variant is selected by (`alias = "..."`, each
+  /// written once), in the order written, each at its string.
+  std::vector<meta::SpannedValue<std::string>> aliases;
   /// The variant's fields, with the variant's style.
   ast::Fields<InputField> data;
   std::optional<bool> skip;
@@ -41,7 +46,8 @@ struct InputVariant {
   /// `allow_unknown_fields` when absent.
   InputVariant with_inherited(const Core& parent) &&;
 
-  /// Reads one variant keyword: rename, skip, word.
+  /// Reads one variant keyword: rename, alias, skip, word. The texts of
+  /// `rename` and `alias` are kept without the `r#` of raw identifiers.
   Result<Unit> parse_nested(const syntax::Meta& item);
 
   bool is_skipped() const { return skip.value_or(false); }

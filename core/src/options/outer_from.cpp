@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "meta/from_meta_std.hpp"
+#include "options/parse_attribute.hpp"
 
 namespace feldane::options {
 
@@ -13,21 +14,21 @@ Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
 }
 
 Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
-  if (item.path.is_ident("attributes")) {
+  if (keyword_of(item) == "attributes") {
     // Written twice, the later list wins.
     Result<meta::PathList> value = meta::from_meta<meta::PathList>(item);
     if (!value.ok()) return std::move(value).error();
     attributes = std::move(value).value();
     return Unit{};
   }
-  if (item.path.is_ident("forward_attrs")) {
+  if (keyword_of(item) == "forward_attrs") {
     // Written twice, the later value wins.
     auto value = meta::from_meta<std::optional<ForwardAttrsFilter>>(item);
     if (!value.ok()) return std::move(value).error();
     forward_attrs = std::move(value).value();
     return Unit{};
   }
-  if (item.path.is_ident("from_ident")) {
+  if (keyword_of(item) == "from_ident") {
     // The value, if any, is not read; whatever default was there is
     // replaced, without the duplicate check of `default`.
     container.default_ = DefaultExpression::Trait(item.path.node_span());

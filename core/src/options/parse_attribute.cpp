@@ -11,6 +11,11 @@ namespace {
 
 }  // namespace
 
+std::string_view keyword_of(const syntax::Meta& item) {
+  const syntax::Ident* keyword = item.path.get_ident();
+  return keyword != nullptr ? keyword->unraw() : std::string_view();
+}
+
 bool is_helper_attribute(const syntax::Attribute& attr) { return attr.path().is_ident("feldane"); }
 
 void stop_unparsable(const syntax::Meta& item) { stop_with(syntax::debug_meta(item)); }

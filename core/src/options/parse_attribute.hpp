@@ -16,6 +16,7 @@
 
 #include <concepts>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "base/expected.hpp"
@@ -37,6 +38,11 @@ concept ParseData = requires(T& t, const T& ct, const syntax::Field& f, Accumula
   { t.parse_field(f) } -> std::same_as<Result<Unit>>;
   {ct.validate_body(acc)};
 };
+
+/// The keyword `item` names: the text of its path when that is a single
+/// identifier, without the `r#` of a raw identifier (macros that cannot
+/// parse `as` as a path hand it over as `r#as`), else "".
+std::string_view keyword_of(const syntax::Meta& item);
 
 /// The path of the helper attribute, compared structurally: exactly the one
 /// identifier `feldane`, no leading `::`, no arguments.

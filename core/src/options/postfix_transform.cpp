@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "base/stop.hpp"
 #include "meta/from_meta_std.hpp"
 
 namespace feldane::options {
 
-Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Ident& keyword,
-                                    const syntax::Meta& item) {
+Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Meta& item) {
+  const syntax::Ident* written = item.path.get_ident();
+  if (written == nullptr) stop("internal error: a transform keyword that is not an identifier");
+  const syntax::Ident keyword{std::string(written->unraw()), written->span};
   if (slot) {
     if (slot->transformer.text == keyword.text) {
       return Error::duplicate_field(keyword.text).with_span(item.node_span());

@@ -10,7 +10,7 @@
 namespace feldane::options {
 
 struct PostfixTransform {
-  /// The keyword as written (`map` or `and_then`), with its span.
+  /// The keyword (`map` or `and_then`), with its span.
   syntax::Ident transformer;
   syntax::Path function;
 
@@ -19,10 +19,11 @@ struct PostfixTransform {
 };
 
 /// Reads the item `map = f` or `and_then = f` (its path is the single
-/// identifier `keyword`) into `slot`. A transform already in `slot` makes
-/// this one an error at the item: "Duplicate field" for the same keyword,
-/// the mutual-exclusion message for the other; its value is then not read.
-Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Ident& keyword,
-                                    const syntax::Meta& item);
+/// identifier `map` or `and_then`, maybe written raw) into `slot`; the
+/// transformer keeps the keyword without `r#`. A transform already in `slot`
+/// makes this one an error at the item: "Duplicate field" for the same
+/// keyword, the mutual-exclusion message for the other; its value is then
+/// not read.
+Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Meta& item);
 
 }  // namespace feldane::options

@@ -23,8 +23,9 @@ std::string single_arm(const char* name, const char* local) {
 
 std::string item_loop(const std::string& arms, const std::string& unknown) {
   return "for __item in __items { match *__item { ::feldane::export::NestedMeta::Meta(ref __inner) => {"
-         "let __name = ::feldane::util::path_to_string(__inner.path()); match __name.as_str() {" +
-         arms + " __other => { " + unknown +
+         "let __name = ::feldane::util::path_to_string(__inner.path());"
+         "match &*::feldane::util::unraw_name(&__name) {" +
+         arms + " _ => { " + unknown +
          " } } }"
          "::feldane::export::NestedMeta::Lit(ref __inner) => { "
          "__errors.push(::feldane::Error::unsupported_format(\"literal\").with_span(__inner)); } } }";
@@ -39,7 +40,7 @@ TEST(FromMetaImpl, NamedStruct) {
                          "let mut name: (bool, ::feldane::export::Option<String>) = (false, None);"
                          "let mut __errors = ::feldane::Error::accumulator();" +
                          item_loop(single_arm("verbose", "verbose") + single_arm("name", "name"),
-                                   "__errors.push(::feldane::Error::unknown_field_with_alts(__other, "
+                                   "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, "
                                    "&[\"verbose\", \"name\"]).with_span(__inner));") +
                          "if !name.0 { match <String as ::feldane::FromMeta>::from_none() {"
                          "::feldane::export::Some(__type_fallback) => { name.1 = "
@@ -66,7 +67,7 @@ TEST(FromMetaImpl, NamedStructWithOverridesDefaultAndTransform) {
                          "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
                          "let mut a: (bool, ::feldane::export::Option<u8>) = (false, None);"
                          "let mut __errors = ::feldane::Error::accumulator();" +
-                         item_loop("", "__errors.push(::feldane::Error::unknown_field(__other).with_span(__inner));") +
+                         item_loop("", "__errors.push(::feldane::Error::unknown_field(&__name).with_span(__inner));") +
                          "__errors.finish()?;"
                          "let __default: Self = fresh();"
                          "::feldane::export::Ok(Self { a: if let Some(__val) = a.1 { __val } else { __default.a } })"
@@ -77,7 +78,7 @@ TEST(FromMetaImpl, NamedStructWithOverridesDefaultAndTransform) {
 TEST(FromMetaImpl, FlattenCollectsUnclaimedItemsAndIsReadBeforeThePresenceChecks) {
   Derived d("struct Opts { a: u8, #[feldane(flatten)] rest: Rest }");
   std::string out = canonical(d.expand());
-  EXPECT_NE(out.find(fragment("__other => { __flatten.push(::feldane::ast::NestedMeta::Meta(__inner.clone())); }")),
+  EXPECT_NE(out.find(fragment("_ => { __flatten.push(::feldane::ast::NestedMeta::Meta(__inner.clone())); }")),
             std::string::npos);
   std::size_t flatten = out.find(fragment(R"(rest = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
       .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a"]))));)"));
@@ -91,7 +92,7 @@ TEST(FromMetaImpl, UnknownNameHandling) {
   // Ignored without a word when unknown fields are allowed; the literal arm stays.
   Derived allowed("#[feldane(allow_unknown_fields)] struct Opts { a: u8 }");
   std::string out = canonical(allowed.expand());
-  EXPECT_NE(out.find(fragment("__other => { } } }")), std::string::npos) << out;
+  EXPECT_NE(out.find(fragment("_ => { } } }")), std::string::npos) << out;
   EXPECT_NE(out.find(fragment("unsupported_format(\"literal\")")), std::string::npos);
   // A flattened field collects them even then.
   Derived both("#[feldane(allow_unknown_fields)] struct Opts { #[feldane(flatten)] r: Rest }");
@@ -137,7 +138,8 @@ TEST(FromMetaImpl, Enum) {
       "match __outer.len() {"
       "0 => ::feldane::export::Err(::feldane::Error::too_few_items(1)),"
       "1 => { if let ::feldane::export::NestedMeta::Meta(ref __nested) = __outer[0] {"
-      "match ::feldane::util::path_to_string(__nested.path()).as_ref() {"
+      "let __name = ::feldane::util::path_to_string(__nested.path());"
+      "match &*::feldane::util::unraw_name(&__name) {"
       "\"fast\" => { if let ::feldane::export::syn::Meta::Path(_) = *__nested { ::feldane::export::Ok(Mode::Fast) }"
       "  else { ::feldane::export::Err(::feldane::Error::unsupported_format(\"non-path\")) } },"
       "\"careful\" => { if let ::feldane::export::syn::Meta::List(ref __data) = *__nested {"
@@ -146,7 +148,7 @@ TEST(FromMetaImpl, Enum) {
       "  let mut __errors = ::feldane::Error::accumulator();"
       "  let mut level: (bool, ::feldane::export::Option<u8>) = (false, None);" +
       item_loop(single_arm("level", "level"),
-                "__errors.push(::feldane::Error::unknown_field_with_alts(__other, &[\"level\"]).with_span(__inner));") +
+                "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, &[\"level\"]).with_span(__inner));") +
       "  if !level.0 { match <u8 as ::feldane::FromMeta>::from_none() {"
       "    ::feldane::export::Some(__type_fallback) => { level.1 = ::feldane::export::Some(__type_fallback); }"
       "    ::feldane::export::None => { __errors.push(::feldane::Error::missing_field(\"level\")) } } }"
@@ -156,7 +158,7 @@ TEST(FromMetaImpl, Enum) {
       "} else { ::feldane::export::Err(::feldane::Error::unsupported_format(\"non-list\")) } }"
       "\"named\" => { ::feldane::export::Ok(Mode::Named(::feldane::FromMeta::from_meta(__nested)"
       "  .map_err(|e| e.at(\"named\"))?)) }"
-      "__other => ::feldane::export::Err(::feldane::Error::unknown_field_with_alts(__other,"
+      "_ => ::feldane::export::Err(::feldane::Error::unknown_field_with_alts(&__name,"
       "  &[\"fast\", \"careful\", \"named\", \"hidden\"]).with_span(__nested)) }"
       "} else { ::feldane::export::Err(::feldane::Error::unsupported_format(\"literal\")) } }"
       "_ => ::feldane::export::Err(::feldane::Error::too_many_items(1)), } }"
@@ -173,7 +175,7 @@ TEST(FromMetaImpl, Enum) {
 TEST(FromMetaImpl, EmptyEnumHasNoAlternatives) {
   Derived d("enum Never {}");
   std::string out = canonical(d.expand());
-  EXPECT_NE(out.find(fragment("__other => ::feldane::export::Err(::feldane::Error::unknown_field(__other)"
+  EXPECT_NE(out.find(fragment("_ => ::feldane::export::Err(::feldane::Error::unknown_field(&__name)"
                               ".with_span(__nested)) }")),
             std::string::npos)
       << out;

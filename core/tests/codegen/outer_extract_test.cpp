@@ -48,8 +48,9 @@ TEST(AttributeLoop, ListedNamesAreReadAndTheRestSkipped) {
                          "\"my_attr\" | \"tool::opt\" => {") +
                      kRead +
                      "for __item in __items { match *__item { ::feldane::export::NestedMeta::Meta(ref __inner) => {"
-                     "let __name = ::feldane::util::path_to_string(__inner.path()); match __name.as_str() {"
-                     "__other => { __errors.push(::feldane::Error::unknown_field(__other).with_span(__inner)); } } }"
+                     "let __name = ::feldane::util::path_to_string(__inner.path());"
+                     "match &*::feldane::util::unraw_name(&__name) {"
+                     "_ => { __errors.push(::feldane::Error::unknown_field(&__name).with_span(__inner)); } } }"
                      "::feldane::export::NestedMeta::Lit(ref __inner) => { "
                      "__errors.push(::feldane::Error::unsupported_format(\"literal\").with_span(__inner)); } } }" +
                      kReadEnd + "_ => continue } }";

@@ -36,11 +36,11 @@ TEST(DidYouMean, ThresholdTiesAndCase) {
       {"aaaa", {"aabbba", "aaab"}, "aaab"},
       {"foo", {"fob", "fod"}, "fob"},  // equally similar: the first wins
       {"foo", {"fod", "fob"}, "fod"},
-      {"foo", {"fob", "foo", "fod"}, "foo"},
-      {"Rename", {"rename"}, "rename"},  // 0.889: differs in case only, still close
-      {"RENAME", {"rename"}, "-"},       // no folding
+      {"foo", {"fob", "foo", "fod"}, "fob"},  // the name itself is never suggested
+      {"Rename", {"rename"}, "rename"},       // 0.889: differs in case only, still close
+      {"RENAME", {"rename"}, "-"},            // no folding
       {" rename", {"rename"}, "rename"},
-      {"", {"", "a"}, ""},  // two empty texts are identical
+      {"", {"", "a"}, "-"},  // the empty name is not suggested for itself
       {"renam", {}, "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(suggested(c.name, c.candidates), c.expected) << c.name;

@@ -3,6 +3,7 @@
 use std::fmt;
 
 use super::Error;
+use crate::util::unraw_name;
 
 /// What went wrong, with its payload.
 ///
@@ -164,7 +165,10 @@ impl<'a> From<&'a str> for ErrorUnknownField {
 /// The similarity is the Jaro–Winkler measure of `name` and the candidate.
 /// Only candidates scoring strictly above 0.8 qualify; among them the highest
 /// score wins, and on equal scores the one that comes first. The comparison
-/// is case-sensitive and nothing is trimmed.
+/// is case-sensitive and nothing is trimmed. Both sides are compared without
+/// the `r#` of raw identifiers ([`unraw_name`](crate::util::unraw_name)),
+/// and a candidate that is the name itself, however spelled, is never
+/// suggested.
 ///
 /// ```
 /// use feldane::error::did_you_mean;
@@ -172,15 +176,21 @@ impl<'a> From<&'a str> for ErrorUnknownField {
 /// let (_, best) = did_you_mean("renam", ["default", "rename"]).unwrap();
 /// assert_eq!(best, "rename");
 /// assert_eq!(did_you_mean("xyz", ["rename"]), None);
+/// assert_eq!(did_you_mean("r#type", ["type"]), None);
 /// ```
 pub fn did_you_mean<I, T>(name: &str, alternates: I) -> Option<(f64, String)>
 where
     I: IntoIterator<Item = T>,
     T: AsRef<str>,
 {
+    let key = unraw_name(name);
     let mut best: Option<(f64, T)> = None;
     for candidate in alternates {
-        let score = strsim::jaro_winkler(name, candidate.as_ref());
+        let candidate_key = unraw_name(candidate.as_ref());
+        if candidate_key == key {
+            continue;
+        }
+        let score = strsim::jaro_winkler(&key, &candidate_key);
         if score <= 0.8 {
             continue;
         }

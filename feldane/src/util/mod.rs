@@ -22,6 +22,7 @@ pub use self::spanned_value::SpannedValue;
 pub use self::with_original::WithOriginal;
 pub use crate::from_meta::CaseRule;
 use crate::{Error, Result};
+use std::borrow::Cow;
 
 /// Writes a path as text: its segments' identifiers joined by `::`.
 ///
@@ -43,15 +44,52 @@ pub fn path_to_string(path: &syn::Path) -> String {
     text
 }
 
+/// A name as keys are matched by it: the `r#` that begins any of its
+/// `::`-separated segments left out, so a raw identifier and its plain
+/// spelling are one name.
+///
+/// Generated readers compare the text of every key they meet, and the names
+/// they know, in this form: a field `r#as` is read from `as = ...` and from
+/// `r#as = ...` alike (a macro hands the latter over when it has had to
+/// rewrite a keyword that does not parse as a path).
+///
+/// ```
+/// use feldane::util::unraw_name;
+///
+/// assert_eq!(unraw_name("r#as"), "as");
+/// assert_eq!(unraw_name("r#a::r#b"), "a::b");
+/// assert_eq!(unraw_name("name"), "name");
+/// ```
+pub fn unraw_name(name: &str) -> Cow<'_, str> {
+    if !name.starts_with("r#") && !name.contains("::r#") {
+        return Cow::Borrowed(name);
+    }
+    let segments: Vec<&str> = name
+        .split("::")
+        .map(|segment| segment.strip_prefix("r#").unwrap_or(segment))
+        .collect();
+    Cow::Owned(segments.join("::"))
+}
+
 /// The list of an attribute written in list form, `#[name(...)]`.
 ///
-/// An attribute in another form fails at the attribute: `#[name]` with
-/// "Unexpected meta-item format `word`", `#[name = ...]` with
-/// "Unexpected meta-item format `name-value`".
+/// The bare word `#[name]` reads as an empty list, `#[name()]`: an
+/// attribute written without options asks for none. `#[name = ...]` fails
+/// at the attribute with "Unexpected meta-item format `name-value`".
+///
+/// ```
+/// let attr: syn::Attribute = syn::parse_quote!(#[builder]);
+/// let list = feldane::util::parse_attribute_to_meta_list(&attr).unwrap();
+/// assert!(list.tokens.is_empty());
+/// ```
 pub fn parse_attribute_to_meta_list(attr: &syn::Attribute) -> Result<syn::MetaList> {
     match &attr.meta {
         syn::Meta::List(list) => Ok(list.clone()),
-        syn::Meta::Path(_) => Err(Error::unsupported_format("word").with_span(attr)),
+        syn::Meta::Path(path) => Ok(syn::MetaList {
+            path: path.clone(),
+            delimiter: syn::MacroDelimiter::Paren(syn::token::Paren(attr.bracket_token.span)),
+            tokens: proc_macro2::TokenStream::new(),
+        }),
         syn::Meta::NameValue(_) => Err(Error::unsupported_format("name-value").with_span(attr)),
     }
 }
