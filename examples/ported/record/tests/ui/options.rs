@@ -4,8 +4,10 @@ use ported_record::record;
 #[record(methd = "pairs")]
 #[derive(serde::Serialize)]
 struct Options {
-    #[record(as = "Vec<", skip_if = 3)]
+    #[record(as = "&str", skip_if = 3)]
     a: u32,
+    #[record(as = "Hex Adapter")]
+    d: u32,
     #[record(skip_iff)]
     #[serde(default, skip_serializing_if = "String::is_empty")]
     b: String,
@@ -15,5 +17,5 @@ struct Options {
 
 fn main() {
     // The method is there even so: no further error here.
-    let _ = Options { a: 1, b: String::new(), c: 0 }.to_record();
+    let _ = Options { a: 1, b: String::new(), c: 0, d: 2 }.to_record();
 }
