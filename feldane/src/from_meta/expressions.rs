@@ -6,6 +6,7 @@
 //! does. Every other literal is a literal expression, and every other
 //! expression is taken as it was written.
 
+use syn::parse::Parse;
 use syn::{Expr, Lit};
 
 use super::{parse_string_contents, peel_groups, FromMeta};
@@ -39,9 +40,7 @@ impl FromMeta for Expr {
 
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
-            Lit::Str(lit) => {
-                parse_string_contents(lit, |input: syn::parse::ParseStream| input.parse::<Expr>())
-            }
+            Lit::Str(lit) => parse_string_contents(lit, Expr::parse),
             _ => Ok(Expr::Lit(syn::ExprLit {
                 attrs: Vec::new(),
                 lit: value.clone(),

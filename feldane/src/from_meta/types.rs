@@ -2,7 +2,7 @@
 //! bounds.
 
 use quote::ToTokens;
-use syn::parse::Parser;
+use syn::parse::{Parse, Parser};
 use syn::punctuated::Punctuated;
 use syn::{Expr, Lit, Token, Type, TypeParamBound};
 
@@ -65,9 +65,7 @@ fn peel_type(mut ty: Type) -> Type {
 /// contents do not parse.
 fn type_from_value(value: &Lit) -> Result<Type> {
     match value {
-        Lit::Str(lit) => {
-            parse_string_contents(lit, |input: syn::parse::ParseStream| input.parse::<Type>())
-        }
+        Lit::Str(lit) => parse_string_contents(lit, Type::parse),
         _ => Err(Error::unexpected_lit_type(value)),
     }
 }
@@ -125,9 +123,7 @@ type_kinds! {
 impl FromMeta for syn::Lifetime {
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
-            Lit::Str(lit) => parse_string_contents(lit, |input: syn::parse::ParseStream| {
-                input.parse::<syn::Lifetime>()
-            }),
+            Lit::Str(lit) => parse_string_contents(lit, syn::Lifetime::parse),
             _ => Err(Error::unexpected_lit_type(value)),
         }
     }
