@@ -292,7 +292,8 @@ fn identifiers_expressions_and_types() {
     check_cases::<syn::Expr>(
         &[
             ("x = a + b", Ok("a + b")),
-            (r#"x = "s""#, Ok(r#""s""#)),
+            (r#"x = "a + b""#, Ok("a + b")),
+            (r#"x = "\"s\"""#, Ok(r#""s""#)),
             ("x = |v| v", Ok("| v | v")),
             ("x", Err(("Unexpected meta-item format `word`", "x"))),
         ],

@@ -2,12 +2,16 @@
 
 mod case_rule;
 mod collections;
+mod expressions;
 mod numbers;
+mod result;
 mod scalars;
 mod syntax;
+mod types;
 mod wrappers;
 
-use syn::{Expr, Lit, Meta};
+use syn::parse::Parser;
+use syn::{Expr, Lit, LitStr, Meta};
 
 pub use self::case_rule::CaseRule;
 use crate::ast::NestedMeta;
@@ -164,4 +168,12 @@ pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
         expr = &group.expr;
     }
     expr
+}
+
+/// Parses the decoded contents of a string literal with `parser`, every
+/// token spanned at the literal. Contents that do not parse, or are not
+/// consumed whole, fail at the literal with the parser's message.
+pub(crate) fn parse_string_contents<P: Parser>(lit: &LitStr, parser: P) -> Result<P::Output> {
+    lit.parse_with(parser)
+        .map_err(|e| Error::custom(e).with_span(lit))
 }

@@ -1,4 +1,6 @@
-//! `bool`, `()`, `String` and `char`.
+//! `bool`, `()`, `String`, `char` and `PathBuf`.
+
+use std::path::PathBuf;
 
 use syn::Lit;
 
@@ -56,5 +58,20 @@ impl FromMeta for String {
 impl FromMeta for char {
     fn from_char(value: char) -> Result<Self> {
         Ok(value)
+    }
+}
+
+/// `x = "dir/file.txt"`, the decoded string as a path, taken as written
+/// (nothing is looked up on disk).
+///
+/// ```
+/// use feldane::FromMeta;
+///
+/// let path = std::path::PathBuf::from_meta(&syn::parse_quote!(file = "a/b.txt")).unwrap();
+/// assert_eq!(path, std::path::Path::new("a/b.txt"));
+/// ```
+impl FromMeta for PathBuf {
+    fn from_string(value: &str) -> Result<Self> {
+        Ok(PathBuf::from(value))
     }
 }

@@ -1,16 +1,16 @@
-//! Syntax-tree values: paths, identifiers, expressions, types, literals,
-//! where clauses and meta items.
+//! Syntax-tree values: paths, identifiers, literals, visibilities, where
+//! clauses and meta items.
 
-use quote::ToTokens;
-use syn::{Expr, ExprLit, Lit, Meta, WhereClause, WherePredicate};
+use syn::parse::Parse;
+use syn::{Expr, Lit, Meta, Visibility, WhereClause, WherePredicate};
 
-use super::{peel_groups, FromMeta};
+use super::{parse_string_contents, peel_groups, FromMeta};
 use crate::ast::NestedMeta;
 use crate::{Error, Result};
 
 /// Parses the contents of a string literal as `T`, with every token spanned
 /// at the literal; contents that do not parse are an unknown value.
-fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
+pub(super) fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
     match value {
         Lit::Str(lit) => lit.parse().map_err(|_| Error::unknown_lit_str_value(lit)),
         _ => Err(Error::unexpected_lit_type(value)),
@@ -55,43 +55,6 @@ impl FromMeta for syn::Ident {
     }
 }
 
-/// Any expression, kept as it was written: `x = a + b`, `x = f(1)`. A
-/// string is kept as a string literal expression, not parsed.
-impl FromMeta for Expr {
-    fn from_expr(expr: &Expr) -> Result<Self> {
-        Ok(expr.clone())
-    }
-
-    fn from_value(value: &Lit) -> Result<Self> {
-        Ok(Expr::Lit(ExprLit {
-            attrs: Vec::new(),
-            lit: value.clone(),
-        }))
-    }
-}
-
-/// `x = Vec<u8>` written as a string, `x = "Vec<u8>"`, or any expression
-/// whose tokens also read as a type: `x = u8`, `x = (A, B)`, `x = [u8; 4]`.
-impl FromMeta for syn::Type {
-    fn from_expr(expr: &Expr) -> Result<Self> {
-        match peel_groups(expr) {
-            Expr::Lit(lit) => Self::from_value(&lit.lit),
-            Expr::Path(path) => Ok(syn::Type::Path(syn::TypePath {
-                qself: path.qself.clone(),
-                path: path.path.clone(),
-            })),
-            other => {
-                syn::parse2(other.to_token_stream()).map_err(|_| Error::unexpected_expr_type(other))
-            }
-        }
-        .map_err(|e| e.with_span(expr))
-    }
-
-    fn from_value(value: &Lit) -> Result<Self> {
-        parse_lit_str(value)
-    }
-}
-
 /// Any literal, as it was written.
 impl FromMeta for Lit {
     fn from_value(value: &Lit) -> Result<Self> {
@@ -122,6 +85,27 @@ lit_kinds! {
     Int => LitInt,
     Float => LitFloat,
     Bool => LitBool,
+}
+
+/// `vis = "pub(crate)"`: the string's contents parsed as a visibility;
+/// `vis = ""` is the inherited (private) one. Contents that do not parse
+/// fail at the literal with the parser's message.
+///
+/// ```
+/// use feldane::FromMeta;
+///
+/// let vis = syn::Visibility::from_meta(&syn::parse_quote!(vis = "pub(crate)")).unwrap();
+/// assert!(matches!(vis, syn::Visibility::Restricted(_)));
+/// let vis = syn::Visibility::from_meta(&syn::parse_quote!(vis = "")).unwrap();
+/// assert!(matches!(vis, syn::Visibility::Inherited));
+/// ```
+impl FromMeta for Visibility {
+    fn from_value(value: &Lit) -> Result<Self> {
+        match value {
+            Lit::Str(lit) => parse_string_contents(lit, Visibility::parse),
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
+    }
 }
 
 /// `x = "where T: Trait"`: a whole where clause, keyword included.

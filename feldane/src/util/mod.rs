@@ -1,18 +1,25 @@
 //! Small option values and helpers: a presence flag, a value with its span,
-//! a list of paths, a callable, case rules, shape checks, and the rendering
-//! of paths as text.
+//! a list of paths, a callable, an inherited-or-explicit option, a value
+//! read together with its original, a reader that ignores its input, case
+//! rules, shape checks, and the rendering of paths as text.
 
 mod callable;
 mod flag;
+mod ignored;
+mod override_value;
 mod path_list;
 mod shape;
 mod spanned_value;
+mod with_original;
 
 pub use self::callable::Callable;
 pub use self::flag::Flag;
+pub use self::ignored::Ignored;
+pub use self::override_value::Override;
 pub use self::path_list::PathList;
 pub use self::shape::{AsShape, Shape, ShapeSet};
 pub use self::spanned_value::SpannedValue;
+pub use self::with_original::WithOriginal;
 pub use crate::from_meta::CaseRule;
 use crate::{Error, Result};
 use std::borrow::Cow;

@@ -1,0 +1,7 @@
+//! The errors `#[derive(Validate)]` reports, with their exact messages and
+//! spans.
+
+#[test]
+fn ui() {
+    trybuild::TestCases::new().compile_fail("tests/ui/*.rs");
+}

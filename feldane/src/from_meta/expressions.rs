@@ -1,0 +1,98 @@
+//! Expressions: any expression, and the kinds of expression macros ask for
+//! by name.
+//!
+//! A string literal stands for the expression written inside it:
+//! `min = "MIN_CONST"` gives the path `MIN_CONST`, as `min = MIN_CONST`
+//! does. Every other literal is a literal expression, and every other
+//! expression is taken as it was written.
+
+use syn::parse::Parse;
+use syn::{Expr, Lit};
+
+use super::{parse_string_contents, peel_groups, FromMeta};
+use crate::{Error, Result};
+
+/// Any expression: `x = a + b`, `x = f(1)`, `x = 5`. A string's contents
+/// are parsed as the expression (`x = "a + b"` is `a + b`; a string
+/// literal itself is written inside one, `x = "\"text\""`); contents that
+/// do not parse fail at the literal with the parser's message.
+///
+/// ```
+/// use feldane::FromMeta;
+/// use quote::ToTokens;
+///
+/// let from_string = syn::Expr::from_meta(&syn::parse_quote!(min = "MIN_CONST")).unwrap();
+/// let written = syn::Expr::from_meta(&syn::parse_quote!(min = MIN_CONST)).unwrap();
+/// assert_eq!(from_string, written);
+///
+/// let path = syn::ExprPath::from_meta(&syn::parse_quote!(check = "a::b")).unwrap();
+/// assert_eq!(path.to_token_stream().to_string(), "a :: b");
+/// let error = syn::ExprPath::from_meta(&syn::parse_quote!(check = a())).unwrap_err();
+/// assert_eq!(error.to_string(), "Unexpected type `call`");
+/// ```
+impl FromMeta for Expr {
+    fn from_expr(expr: &Expr) -> Result<Self> {
+        match peel_groups(expr) {
+            Expr::Lit(lit) if matches!(lit.lit, Lit::Str(_)) => Self::from_value(&lit.lit),
+            _ => Ok(expr.clone()),
+        }
+    }
+
+    fn from_value(value: &Lit) -> Result<Self> {
+        match value {
+            Lit::Str(lit) => parse_string_contents(lit, Expr::parse),
+            _ => Ok(Expr::Lit(syn::ExprLit {
+                attrs: Vec::new(),
+                lit: value.clone(),
+            })),
+        }
+    }
+}
+
+/// The expression without the invisible groups around it.
+fn peel_owned(mut expr: Expr) -> Expr {
+    while let Expr::Group(group) = expr {
+        expr = *group.expr;
+    }
+    expr
+}
+
+macro_rules! expr_kinds {
+    ($($variant:ident => $ty:ident, $example:literal;)*) => {$(
+        #[doc = concat!(
+            "An expression of the one kind `syn::", stringify!($ty), "`, written as it is or ",
+            "inside a string: `x = ", $example, "`. Another kind of expression fails with ",
+            "\"Unexpected type `...`\" naming its kind."
+        )]
+        impl FromMeta for syn::$ty {
+            fn from_expr(expr: &Expr) -> Result<Self> {
+                match peel_owned(Expr::from_expr(expr)?) {
+                    Expr::$variant(inner) => Ok(inner),
+                    other => Err(Error::unexpected_expr_type(&other)),
+                }
+                .map_err(|e| e.with_span(expr))
+            }
+
+            fn from_value(value: &Lit) -> Result<Self> {
+                match peel_owned(Expr::from_value(value)?) {
+                    Expr::$variant(inner) => Ok(inner),
+                    other => Err(Error::unexpected_expr_type(&other)),
+                }
+                .map_err(|e| e.with_span(value))
+            }
+        }
+    )*};
+}
+
+expr_kinds! {
+    Array => ExprArray, "[1, 2]";
+    Call => ExprCall, "f(1)";
+    Closure => ExprClosure, "|v| v + 1";
+    Field => ExprField, "self.len";
+    Lit => ExprLit, "5";
+    Macro => ExprMacro, "vec![1]";
+    MethodCall => ExprMethodCall, "v.len()";
+    Path => ExprPath, "a::B";
+    Range => ExprRange, "1..5";
+    Tuple => ExprTuple, "(1, 2)";
+}
