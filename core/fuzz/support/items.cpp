@@ -90,6 +90,7 @@ Fault check_params(Cursor c) {
 }
 
 Fault check_block(Cursor& c);
+Fault check_expr(Cursor& c);
 
 /// `let pattern (: type)? (= expr (else { ... })?)? ;`
 Fault check_let(Cursor& c) {
@@ -101,7 +102,7 @@ Fault check_let(Cursor& c) {
   }
   if (peek_assign(c)) {
     c.advance();
-    if (Fault f = parse_into(c, syntax::parse_expr)) return f;
+    if (Fault f = check_expr(c)) return f;
     if (c.eat_ident("else")) {
       if (Fault f = check_block(c)) return f;
     }
@@ -139,7 +140,7 @@ Fault check_statements(Cursor c) {
       continue;
     }
     const bool block_like = peek_block_like(c);
-    if (Fault f = parse_into(c, syntax::parse_expr)) return f;
+    if (Fault f = check_expr(c)) return f;
     if (c.eof() || c.eat_op(";") || block_like) continue;
     return fail(c, "expected `;` after an expression statement");
   }
@@ -152,6 +153,75 @@ Fault check_block(Cursor& c) {
   Fault f = check_statements(c.group_cursor());
   c.advance();
   return f;
+}
+
+/// The arms of a `match`, inside its braces.
+Fault check_arms(Cursor c) {
+  while (!c.eof()) {
+    if (Fault f = parse_into(c, syntax::parse_outer_attributes)) return f;
+    std::size_t trees = 0;
+    for (; !c.eof() && !c.peek_op("=>") && !c.peek_ident("if"); ++trees) {
+      if (!c.eat_op("::")) c.advance();
+    }
+    if (trees == 0) return fail(c, "expected the pattern of a match arm");
+    if (c.eat_ident("if")) {
+      if (Fault f = parse_into(c, syntax::parse_expr)) return f;
+    }
+    if (Fault f = expect_op(c, "=>")) return f;
+    const bool block = peek_group(c, Delimiter::Brace);
+    if (Fault f = check_expr(c)) return f;
+    if (c.eof() || c.eat_op(",") || block) continue;
+    return fail(c, "expected `,` after a match arm");
+  }
+  return std::nullopt;
+}
+
+/// A condition or scrutinee, where no struct literal may stand.
+Fault check_condition(Cursor& c) { return parse_into(c, syntax::parse_expr_no_struct); }
+
+/// The blocks and arms of a block-like expression at the cursor: `if`
+/// (with its `else` chain), `match`, `for`, `while`, `loop`, `unsafe` or a
+/// plain block.
+Fault check_block_like(Cursor& c) {
+  if (c.eat_ident("loop") || c.eat_ident("unsafe")) return check_block(c);
+  if (c.eat_ident("while")) {
+    if (Fault f = check_condition(c)) return f;
+    return check_block(c);
+  }
+  if (c.eat_ident("for")) {
+    std::size_t trees = 0;
+    for (; !c.eof() && !c.peek_ident("in"); ++trees) c.advance();
+    if (trees == 0 || !c.eat_ident("in")) return fail(c, "expected `pattern in` after `for`");
+    if (Fault f = check_condition(c)) return f;
+    return check_block(c);
+  }
+  if (c.eat_ident("match")) {
+    if (Fault f = check_condition(c)) return f;
+    if (!peek_group(c, Delimiter::Brace)) return fail(c, "expected the arms of a match");
+    Fault f = check_arms(c.group_cursor());
+    c.advance();
+    return f;
+  }
+  while (c.eat_ident("if")) {
+    if (Fault f = check_condition(c)) return f;
+    if (Fault f = check_block(c)) return f;
+    if (!c.eat_ident("else")) return std::nullopt;
+    if (!c.peek_ident("if")) return check_block(c);
+  }
+  return check_block(c);
+}
+
+/// An expression, as the engine's parser reads it; when it starts with a
+/// block-like form, that form's blocks and arms are read too.
+Fault check_expr(Cursor& c) {
+  Cursor whole = c.fork();
+  if (Fault f = parse_into(whole, syntax::parse_expr)) return f;
+  if (peek_block_like(c)) {
+    Cursor form = c.fork();
+    if (Fault f = check_block_like(form)) return f;
+  }
+  c.advance_to(whole);
+  return std::nullopt;
 }
 
 /// Qualifiers, `fn`, name, generics, parameters, return type, where clause
