@@ -78,6 +78,9 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
       case TokenKind::Punct:
         if (!is_wire_punct(t.punct)) return at_token(i, "not a punctuation character");
         if (t.extent != 0) return at_token(i, "extent on a token that is no delimiter");
+        if (t.punct == '\'' && (t.spacing != Spacing::Joint || i + 1 == tokens.size() || !tokens[i + 1].is_ident())) {
+          return at_token(i, "`'` that starts no lifetime (a joint `'` followed by an identifier)");
+        }
         break;
       case TokenKind::Open:
         if (t.extent == 0 || t.extent >= tokens.size() - i) {

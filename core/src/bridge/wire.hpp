@@ -35,8 +35,8 @@
 // identifier as written (`r#` included for a raw one); Literal text is the
 // literal's source text (a negative number may be one literal); each text
 // lexes as exactly that one token. A lifetime is a joint `'` followed by an
-// Ident. Groups nest properly, and each Open/Close pair shares its
-// delimiter.
+// Ident, and a `'` stands nowhere else. Groups nest properly, and each
+// Open/Close pair shares its delimiter.
 #pragma once
 
 #include <cstddef>
