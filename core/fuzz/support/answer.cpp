@@ -62,10 +62,15 @@ TokenStream without_invisible_groups(TokenView tokens) {
 
 /// Whether the spacing of punctuation `i` is something printed text keeps:
 /// it is for the `'` of a lifetime, and before another punctuation
-/// character that is no such `'` (nothing joins with a lifetime).
+/// character, except before a lifetime's `'` (nothing joins with it) and
+/// for `/` before `/` or `*`, which the printer parts so as not to start a
+/// comment.
 bool spacing_matters(TokenView tokens, std::size_t i) {
-  if (tokens[i].punct == '\'') return true;
-  return i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Punct && tokens[i + 1].punct != '\'';
+  const char c = tokens[i].punct;
+  if (c == '\'') return true;
+  if (i + 1 == tokens.size() || tokens[i + 1].kind != TokenKind::Punct) return false;
+  const char next = tokens[i + 1].punct;
+  return next != '\'' && !(c == '/' && (next == '/' || next == '*'));
 }
 
 /// A token as the messages show it: its text, and whether it is joint.
