@@ -1,5 +1,7 @@
 #include "fuzz/support/items.hpp"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "syntax/parse.hpp"
@@ -24,7 +26,7 @@ std::string context(const Cursor& c) {
   return text.empty() ? "end of input" : "`" + text + "`";
 }
 
-Fault fail(const Cursor& c, std::string_view what) { return std::string(what) + " at " + context(c); }
+Fault fault_at(const Cursor& c, std::string_view what) { return std::string(what) + " at " + context(c); }
 
 bool peek_colon(const Cursor& c) { return c.peek_punct(':') && !c.peek_op("::"); }
 bool peek_assign(const Cursor& c) { return c.peek_punct('=') && !c.peek_op("==") && !c.peek_op("=>"); }
@@ -32,16 +34,18 @@ bool peek_group(const Cursor& c, Delimiter d) { return c.peek() != nullptr && c.
 
 Fault check_item(Cursor& c);
 
+/// Runs one of the engine's parse functions at the cursor; its error, shown
+/// where the node started, is the fault.
 template <class T>
 Fault parse_into(Cursor& c, syntax::ParseResult<T> (*parse)(Cursor&)) {
   Cursor at = c.fork();
   auto r = parse(c);
-  if (!r) return fail(at, r.error().message());
+  if (!r) return fault_at(at, r.error().message());
   return std::nullopt;
 }
 
 Fault expect_op(Cursor& c, std::string_view op) {
-  if (!c.eat_op(op)) return fail(c, "expected `" + std::string(op) + "`");
+  if (!c.eat_op(op)) return fault_at(c, "expected `" + std::string(op) + "`");
   return std::nullopt;
 }
 
@@ -58,7 +62,7 @@ Fault skip_pattern(Cursor& c) {
     if (!c.eat_op("::")) c.advance();
     ++trees;
   }
-  if (trees == 0) return fail(c, "expected a pattern");
+  if (trees == 0) return fault_at(c, "expected a pattern");
   return std::nullopt;
 }
 
@@ -76,14 +80,14 @@ Fault check_params(Cursor c) {
     } else if (Fault f = skip_pattern(c)) {
       return f;
     } else if (!peek_colon(c)) {
-      return fail(c, "expected `:` after a parameter pattern");
+      return fault_at(c, "expected `:` after a parameter pattern");
     }
     if (peek_colon(c)) {
       c.advance();
       if (Fault f = parse_into(c, syntax::parse_type)) return f;
     }
     if (c.eof()) break;
-    if (!c.peek_punct(',')) return fail(c, "expected `,` between parameters");
+    if (!c.peek_punct(',')) return fault_at(c, "expected `,` between parameters");
     c.advance();
   }
   return std::nullopt;
@@ -142,14 +146,14 @@ Fault check_statements(Cursor c) {
     const bool block_like = peek_block_like(c);
     if (Fault f = check_expr(c)) return f;
     if (c.eof() || c.eat_op(";") || block_like) continue;
-    return fail(c, "expected `;` after an expression statement");
+    return fault_at(c, "expected `;` after an expression statement");
   }
   return std::nullopt;
 }
 
 /// A brace-delimited block at the cursor, and its statements.
 Fault check_block(Cursor& c) {
-  if (!peek_group(c, Delimiter::Brace)) return fail(c, "expected a block");
+  if (!peek_group(c, Delimiter::Brace)) return fault_at(c, "expected a block");
   Fault f = check_statements(c.group_cursor());
   c.advance();
   return f;
@@ -163,7 +167,7 @@ Fault check_arms(Cursor c) {
     for (; !c.eof() && !c.peek_op("=>") && !c.peek_ident("if"); ++trees) {
       if (!c.eat_op("::")) c.advance();
     }
-    if (trees == 0) return fail(c, "expected the pattern of a match arm");
+    if (trees == 0) return fault_at(c, "expected the pattern of a match arm");
     if (c.eat_ident("if")) {
       if (Fault f = parse_into(c, syntax::parse_expr)) return f;
     }
@@ -171,7 +175,7 @@ Fault check_arms(Cursor c) {
     const bool block = peek_group(c, Delimiter::Brace);
     if (Fault f = check_expr(c)) return f;
     if (c.eof() || c.eat_op(",") || block) continue;
-    return fail(c, "expected `,` after a match arm");
+    return fault_at(c, "expected `,` after a match arm");
   }
   return std::nullopt;
 }
@@ -191,13 +195,13 @@ Fault check_block_like(Cursor& c) {
   if (c.eat_ident("for")) {
     std::size_t trees = 0;
     for (; !c.eof() && !c.peek_ident("in"); ++trees) c.advance();
-    if (trees == 0 || !c.eat_ident("in")) return fail(c, "expected `pattern in` after `for`");
+    if (trees == 0 || !c.eat_ident("in")) return fault_at(c, "expected `pattern in` after `for`");
     if (Fault f = check_condition(c)) return f;
     return check_block(c);
   }
   if (c.eat_ident("match")) {
     if (Fault f = check_condition(c)) return f;
-    if (!peek_group(c, Delimiter::Brace)) return fail(c, "expected the arms of a match");
+    if (!peek_group(c, Delimiter::Brace)) return fault_at(c, "expected the arms of a match");
     Fault f = check_arms(c.group_cursor());
     c.advance();
     return f;
@@ -231,10 +235,10 @@ Fault check_fn(Cursor& c) {
   c.eat_ident("async");
   c.eat_ident("unsafe");
   if (c.eat_ident("extern") && c.peek() && c.peek()->is_literal()) c.advance();
-  if (!c.eat_ident("fn")) return fail(c, "expected `fn`");
+  if (!c.eat_ident("fn")) return fault_at(c, "expected `fn`");
   if (Fault f = parse_into(c, syntax::parse_ident)) return f;
   if (Fault f = parse_into(c, syntax::parse_generics)) return f;
-  if (!peek_group(c, Delimiter::Parenthesis)) return fail(c, "expected the parameter list");
+  if (!peek_group(c, Delimiter::Parenthesis)) return fault_at(c, "expected the parameter list");
   if (Fault f = check_params(c.group_cursor())) return f;
   c.advance();
   if (c.eat_op("->")) {
@@ -248,10 +252,10 @@ Fault check_fn(Cursor& c) {
 Fault check_const(Cursor& c) {
   c.advance();
   if (Fault f = parse_into(c, syntax::parse_ident)) return f;
-  if (!peek_colon(c)) return fail(c, "expected `:` after the constant's name");
+  if (!peek_colon(c)) return fault_at(c, "expected `:` after the constant's name");
   c.advance();
   if (Fault f = parse_into(c, syntax::parse_type)) return f;
-  if (!peek_assign(c)) return fail(c, "expected `=` in a constant");
+  if (!peek_assign(c)) return fault_at(c, "expected `=` in a constant");
   c.advance();
   if (Fault f = parse_into(c, syntax::parse_expr)) return f;
   return expect_op(c, ";");
@@ -266,7 +270,7 @@ Fault check_impl(Cursor& c) {
     if (Fault f = parse_into(c, syntax::parse_type)) return f;
   }
   if (Fault f = optional_where(c)) return f;
-  if (!peek_group(c, Delimiter::Brace)) return fail(c, "expected the body of an impl block");
+  if (!peek_group(c, Delimiter::Brace)) return fault_at(c, "expected the body of an impl block");
   Cursor members = c.group_cursor();
   c.advance();
   while (!members.eof()) {
@@ -283,14 +287,14 @@ Fault check_impl(Cursor& c) {
 /// `path! (...)`, `path! [...]` (each followed by `;`) or `path! { ... }`.
 Fault check_macro_call(Cursor& c) {
   if (Fault f = parse_into(c, syntax::parse_mod_style_path)) return f;
-  if (!c.eat_op("!")) return fail(c, "expected an item");
+  if (!c.eat_op("!")) return fault_at(c, "expected an item");
   if (peek_group(c, Delimiter::Brace)) {
     c.advance();
     c.eat_op(";");
     return std::nullopt;
   }
   if (!peek_group(c, Delimiter::Parenthesis) && !peek_group(c, Delimiter::Bracket)) {
-    return fail(c, "expected the arguments of a macro invocation");
+    return fault_at(c, "expected the arguments of a macro invocation");
   }
   c.advance();
   return expect_op(c, ";");
