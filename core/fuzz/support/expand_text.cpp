@@ -11,7 +11,7 @@
 
 namespace feldane::fuzz {
 
-void expand_text(std::string_view text, int runs) {
+void expand_text(std::string_view text, int runs, bool must_fail) {
   auto source = tools::lex_source(text);
   if (!source) return;
   for (const tools::DeriveSite& site : tools::find_derive_sites(source->tokens)) {
@@ -29,8 +29,12 @@ void expand_text(std::string_view text, int runs) {
       }
       if (first.status != FELDANE_OK) continue;
       auto tokens = bridge::decode_wire(first.bytes);
-      for (const tools::CompileError& e : tools::split_compile_errors(tokens->tokens).errors) {
+      const tools::SplitExpansion split = tools::split_compile_errors(tokens->tokens);
+      for (const tools::CompileError& e : split.errors) {
         if (e.message.empty()) fail(derive + ": a compile error without a message", text);
+      }
+      if (must_fail && (split.errors.empty() || !split.code.empty())) {
+        fail(derive + ": an item with a misspelt keyword expands to code", text);
       }
     }
   }

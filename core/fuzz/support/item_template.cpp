@@ -189,7 +189,7 @@ class ItemWriter {
  public:
   ItemWriter(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
 
-  std::string item() {
+  TemplateItem item() {
     attributes(3);
     out_ += "#[derive(";
     out_ += in_.PickValueInArray(kDerives);
@@ -213,12 +213,23 @@ class ItemWriter {
       fields('{');
     }
     out_ += '\n';
-    return std::move(out_);
+    return {std::move(out_), misspelt_ && !raw_};
   }
 
  private:
   FuzzedDataProvider in_;
   std::string out_;
+  bool misspelt_ = false;  // a misspelt keyword at the top of a helper attribute
+  bool raw_ = false;       // bytes of the input copied in as they are
+  bool read_ = true;       // whether the attributes now written are read
+
+  static bool is_magic(std::string_view field) {
+    for (std::string_view magic :
+         {"ident", "vis", "generics", "attrs", "data", "ty", "fields", "discriminant", "bounds", "default"}) {
+      if (field == magic) return true;
+    }
+    return false;
+  }
 
   /// An identifier from the table, or now and then one spelled by the
   /// input's bytes.
@@ -232,10 +243,16 @@ class ItemWriter {
   }
 
   /// A few bytes of the input, as they are.
-  void raw_fragment() { out_ += in_.ConsumeRandomLengthString(16); }
+  void raw_fragment() {
+    out_ += in_.ConsumeRandomLengthString(16);
+    raw_ = true;
+  }
 
   void meta(int depth) {
-    out_ += in_.ConsumeIntegralInRange(0, 5) == 0 ? name() : std::string(in_.PickValueInArray(kKeywords));
+    const std::string key =
+        in_.ConsumeIntegralInRange(0, 5) == 0 ? name() : std::string(in_.PickValueInArray(kKeywords));
+    if (depth == 0 && read_ && (key == "renam" || key == "supprts")) misspelt_ = true;
+    out_ += key;
     switch (in_.ConsumeIntegralInRange(0, 3)) {
       case 0:
         return;
@@ -326,10 +343,14 @@ class ItemWriter {
     out_ += open == '{' ? " {\n" : "(";
     const int count = in_.ConsumeIntegralInRange(0, 4);
     for (int i = 0; i < count; ++i) {
+      const std::string field = open == '{' ? name() : "";
+      // A magic field's own helper attributes are not read by every derive.
+      read_ = !is_magic(field);
       attributes(2);
+      read_ = true;
       out_ += in_.PickValueInArray(kVisibilities);
       if (open == '{') {
-        out_ += name();
+        out_ += field;
         out_ += ": ";
       }
       out_ += in_.PickValueInArray(kTypes);
@@ -366,6 +387,6 @@ class ItemWriter {
 
 }  // namespace
 
-std::string item_from_bytes(const std::uint8_t* data, std::size_t size) { return ItemWriter(data, size).item(); }
+TemplateItem item_from_bytes(const std::uint8_t* data, std::size_t size) { return ItemWriter(data, size).item(); }
 
 }  // namespace feldane::fuzz

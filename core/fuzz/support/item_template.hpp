@@ -11,7 +11,16 @@
 
 namespace feldane::fuzz {
 
-/// The source text of one item, chosen by `data`.
-std::string item_from_bytes(const std::uint8_t* data, std::size_t size);
+struct TemplateItem {
+  std::string text;
+  /// Set when a helper attribute of the container, a variant or a field
+  /// that is no magic field holds a misspelt keyword (and no bytes were
+  /// copied in as they are): the derive must answer with compile errors
+  /// only.
+  bool must_fail = false;
+};
+
+/// One item, chosen by `data`.
+TemplateItem item_from_bytes(const std::uint8_t* data, std::size_t size);
 
 }  // namespace feldane::fuzz
