@@ -35,7 +35,9 @@
 //!
 //! The buffer is exactly as long as the header says. Ident text is the
 //! identifier as written (`r#` included for a raw one); Literal text is the
-//! literal's source text. A lifetime is a joint `'` followed by an Ident.
+//! literal's source text (a negative number may be one literal); each text
+//! lexes as exactly that one token. A lifetime is a joint `'` followed by an
+//! Ident, and a `'` stands nowhere else.
 //!
 //! The spans themselves never cross: the sender of an item keeps them in a
 //! table whose index is the handle, and rebuilds the answer's tokens with the

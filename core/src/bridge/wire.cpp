@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "syntax/lexer.hpp"
 #include "util/utf8.hpp"
 
 namespace feldane::bridge {
@@ -40,6 +41,18 @@ bool valid_utf8(std::string_view text) {
   return true;
 }
 
+/// Whether `text` reads as exactly one token of `kind` (an identifier, raw
+/// ones included, or a literal), as the receiver rebuilds it from its text.
+/// A literal may also be a negative number, which the compiler can hand
+/// over as one literal token.
+bool one_token_text(std::string_view text, TokenKind kind) {
+  if (kind == TokenKind::Literal && text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9') {
+    text.remove_prefix(1);
+  }
+  auto lexed = syntax::lex_at(text, syntax::kCallSite);
+  return lexed && lexed->size() == 1 && lexed->tokens[0].kind == kind && lexed->tokens[0].text == text;
+}
+
 /// The checks shared by both directions: kinds, delimiters, punctuation,
 /// texts, span handles and the pairing of every Open with its Close.
 std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_count) {
@@ -54,6 +67,9 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
     if (has_text && t.text.empty()) return at_token(i, "identifier or literal without text");
     if (!has_text && !t.text.empty()) return at_token(i, "text on a token that carries none");
     if (has_text && !valid_utf8(t.text)) return at_token(i, "text is not valid UTF-8");
+    if (has_text && !one_token_text(t.text, t.kind)) {
+      return at_token(i, t.kind == TokenKind::Ident ? "text is not one identifier" : "text is not one literal");
+    }
     switch (t.kind) {
       case TokenKind::Ident:
       case TokenKind::Literal:
@@ -62,6 +78,9 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
       case TokenKind::Punct:
         if (!is_wire_punct(t.punct)) return at_token(i, "not a punctuation character");
         if (t.extent != 0) return at_token(i, "extent on a token that is no delimiter");
+        if (t.punct == '\'' && (t.spacing != Spacing::Joint || i + 1 == tokens.size() || !tokens[i + 1].is_ident())) {
+          return at_token(i, "`'` that starts no lifetime (a joint `'` followed by an identifier)");
+        }
         break;
       case TokenKind::Open:
         if (t.extent == 0 || t.extent >= tokens.size() - i) {

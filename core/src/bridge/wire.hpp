@@ -33,8 +33,10 @@
 //
 // The buffer is exactly as long as the header says. Ident text is the
 // identifier as written (`r#` included for a raw one); Literal text is the
-// literal's source text. A lifetime is a joint `'` followed by an Ident.
-// Groups nest properly, and each Open/Close pair shares its delimiter.
+// literal's source text (a negative number may be one literal); each text
+// lexes as exactly that one token. A lifetime is a joint `'` followed by an
+// Ident, and a `'` stands nowhere else. Groups nest properly, and each
+// Open/Close pair shares its delimiter.
 #pragma once
 
 #include <cstddef>

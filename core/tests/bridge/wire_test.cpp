@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge/wire_builder.hpp"
@@ -69,6 +70,15 @@ std::vector<std::uint8_t> with(const std::function<void(RawBuffer&)>& change) {
   RawBuffer b = sample_buffer();
   change(b);
   return b.bytes();
+}
+
+/// A record of `kind` (0 identifier, 2 literal) whose text, appended to the
+/// buffer's text area, is `text`.
+testing::RawRecord text_token(RawBuffer& b, std::uint8_t kind, std::string_view text) {
+  testing::RawRecord r{
+      kind, 0, 0, 0, 1, 0, static_cast<std::uint32_t>(b.text.size()), static_cast<std::uint32_t>(text.size())};
+  b.text += text;
+  return r;
 }
 
 std::vector<std::uint8_t> patched(std::size_t at, std::uint8_t value) {
@@ -142,6 +152,33 @@ const MalformedCase kMalformed[] = {
        });
      },
      "token 2: text is not valid UTF-8"},
+    // Texts the receiver could not rebuild as the one token they claim to be.
+    {"identifier of two words", [] { return with([](RawBuffer& b) { b.records[2] = text_token(b, 0, "a b"); }); },
+     "token 2: text is not one identifier"},
+    {"control character as identifier",
+     [] { return with([](RawBuffer& b) { b.records[2] = text_token(b, 0, "\x04"); }); },
+     "token 2: text is not one identifier"},
+    {"identifier with a space before it",
+     [] { return with([](RawBuffer& b) { b.records[2] = text_token(b, 0, " a"); }); },
+     "token 2: text is not one identifier"},
+    {"lifetime as identifier", [] { return with([](RawBuffer& b) { b.records[2] = text_token(b, 0, "'a"); }); },
+     "token 2: text is not one identifier"},
+    {"literal as identifier", [] { return with([](RawBuffer& b) { b.records[0] = ident(7, 3, 1); }); },
+     "token 0: text is not one identifier"},
+    {"identifier as literal", [] { return with([](RawBuffer& b) { b.records[5] = literal(6, 1, 6); }); },
+     "token 5: text is not one literal"},
+    {"two literals", [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "1 2"); }); },
+     "token 5: text is not one literal"},
+    {"unterminated string", [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "\"x"); }); },
+     "token 5: text is not one literal"},
+    {"negated identifier as literal", [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "-x"); }); },
+     "token 5: text is not one literal"},
+    // A quote that the receiver could not rebuild as the start of a lifetime.
+    {"quote alone", [] { return patched(20 + 20 + 2, 0); }, "token 1: `'` that starts no lifetime"},
+    {"quote before a literal", [] { return with([](RawBuffer& b) { b.records[2] = literal(7, 3, 3); }); },
+     "token 1: `'` that starts no lifetime"},
+    {"quote at the end", [] { return with([](RawBuffer& b) { b.records[9] = punct('\'', 1, 2); }); },
+     "token 9: `'` that starts no lifetime"},
     {"unknown span handle", [] { return with([](RawBuffer& b) { b.records[2].span = 9; }); },
      "token 2: span handle 9 is not below the span count 9"},
     {"unknown span handle resolved at the call site",
@@ -185,6 +222,19 @@ const MalformedCase kMalformed[] = {
      "token 1: opening delimiter whose extent does not reach"},
 };
 
+TEST(Wire, AcceptsEveryTextThatIsOneToken) {
+  // Keywords and raw identifiers are identifiers; a negative number is one
+  // literal, as the compiler may hand it over.
+  for (const char* text : {"fn", "self", "_", "r#type", "x\u00e9"}) {
+    auto decoded = decode_wire(with([&](RawBuffer& b) { b.records[2] = text_token(b, 0, text); }));
+    EXPECT_TRUE(decoded) << text << ": " << decoded.error();
+  }
+  for (const char* text : {"-1", "-1.5e3f64", "\"a b\"", "r#\"x\"#", "b'x'", "'c'", "1u8"}) {
+    auto decoded = decode_wire(with([&](RawBuffer& b) { b.records[5] = text_token(b, 2, text); }));
+    EXPECT_TRUE(decoded) << text << ": " << decoded.error();
+  }
+}
+
 TEST(Wire, RejectsMalformedBuffersWithAClearMessage) {
   for (const MalformedCase& c : kMalformed) {
     std::vector<std::uint8_t> bytes = c.make();
@@ -213,6 +263,12 @@ TEST(Wire, EncodingRejectsTokensTheReceiverCannotRebuild) {
       {"empty literal", [](syntax::TokenStream& s) { s.tokens[5].text.clear(); }, 9, "token 5: identifier or literal"},
       {"text on punctuation", [](syntax::TokenStream& s) { s.tokens[1].text = "'"; }, 9, "token 1: text on a token"},
       {"letter as punctuation", [](syntax::TokenStream& s) { s.tokens[9].punct = 'a'; }, 9, "token 9: not a punct"},
+      {"quote alone", [](syntax::TokenStream& s) { s.tokens[1].spacing = Spacing::Alone; }, 9,
+       "token 1: `'` that starts no lifetime"},
+      {"identifier of two words", [](syntax::TokenStream& s) { s.tokens[2].text = "a b"; }, 9,
+       "token 2: text is not one identifier"},
+      {"identifier as literal", [](syntax::TokenStream& s) { s.tokens[5].text = "a"; }, 9,
+       "token 5: text is not one literal"},
   };
   for (const Case& c : cases) {
     syntax::TokenStream tokens = decoded->tokens;
