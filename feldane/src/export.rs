@@ -3,6 +3,7 @@
 //! used by hand.
 
 mod fields;
+mod shapes;
 
 pub use core::convert::{identity, From};
 pub use core::default::Default;
@@ -12,5 +13,6 @@ pub use std::string::ToString;
 pub use std::vec::Vec;
 
 pub use self::fields::{fill_missing, read_nth, read_once};
+pub use self::shapes::check_body;
 pub use crate::ast::NestedMeta;
 pub use syn;

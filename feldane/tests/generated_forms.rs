@@ -556,40 +556,11 @@ impl ::feldane::FromDeriveInput for InputOpts {
         attrs = ::feldane::export::Some(__fwd_attrs);
         #[allow(unused_variables)]
         fn __validate_body(__body: &::feldane::export::syn::Data) -> ::feldane::Result<()> {
-            {
-                let struct_check =
-                    ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named]);
-                let enum_check = ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Unit]);
-                match *__body {
-                    ::feldane::export::syn::Data::Enum(ref data) => {
-                        if enum_check.is_empty() {
-                            return ::feldane::export::Err(
-                                ::feldane::Error::unsupported_shape_with_expected(
-                                    "enum",
-                                    &format!("struct with {}", struct_check),
-                                ),
-                            );
-                        }
-                        let mut variant_errors = ::feldane::Error::accumulator();
-                        for variant in &data.variants {
-                            variant_errors.handle(enum_check.check(variant));
-                        }
-                        variant_errors.finish()
-                    }
-                    ::feldane::export::syn::Data::Struct(ref struct_data) => {
-                        if struct_check.is_empty() {
-                            return ::feldane::export::Err(
-                                ::feldane::Error::unsupported_shape_with_expected(
-                                    "struct",
-                                    &format!("enum with {}", enum_check),
-                                ),
-                            );
-                        }
-                        struct_check.check(struct_data)
-                    }
-                    ::feldane::export::syn::Data::Union(_) => unreachable!(),
-                }
-            }
+            ::feldane::export::check_body(
+                __body,
+                ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named]),
+                ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Unit]),
+            )
         }
         __errors.handle(__validate_body(&__di.data));
         __errors.finish()?;
