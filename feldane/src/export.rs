@@ -2,6 +2,9 @@
 //! does not depend on what the user's crate has in scope. Not meant to be
 //! used by hand.
 
+mod fields;
+mod shapes;
+
 pub use core::convert::{identity, From};
 pub use core::default::Default;
 pub use core::option::Option::{self, None, Some};
@@ -9,5 +12,7 @@ pub use core::result::Result::{Err, Ok};
 pub use std::string::ToString;
 pub use std::vec::Vec;
 
+pub use self::fields::{fill_missing, read_nth, read_once};
+pub use self::shapes::check_body;
 pub use crate::ast::NestedMeta;
 pub use syn;

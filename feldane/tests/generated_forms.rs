@@ -44,25 +44,13 @@ impl ::feldane::FromMeta for Extra {
                 ::feldane::export::NestedMeta::Meta(ref __inner) => {
                     let __name = ::feldane::util::path_to_string(__inner.path());
                     match &*::feldane::util::unraw_name(&__name) {
-                        "level" => {
-                            if !level.0 {
-                                level = (
-                                    true,
-                                    __errors.handle(
-                                        ::feldane::export::identity::<
-                                            fn(&::syn::Meta) -> ::feldane::Result<_>,
-                                        >(
-                                            ::feldane::FromMeta::from_meta
-                                        )(__inner)
-                                        .map_err(|e| e.with_span(&__inner).at("level")),
-                                    ),
-                                );
-                            } else {
-                                __errors.push(
-                                    ::feldane::Error::duplicate_field("level").with_span(&__inner),
-                                );
-                            }
-                        }
+                        "level" => ::feldane::export::read_once(
+                            &mut level,
+                            &mut __errors,
+                            __inner,
+                            "level",
+                            ::feldane::FromMeta::from_meta,
+                        ),
                         _ => {
                             __errors.push(
                                 ::feldane::Error::unknown_field_with_alts(&__name, &["level"])
@@ -77,14 +65,12 @@ impl ::feldane::FromMeta for Extra {
                 }
             }
         }
-        if !level.0 {
-            match <Option<u8> as ::feldane::FromMeta>::from_none() {
-                ::feldane::export::Some(__type_fallback) => {
-                    level.1 = ::feldane::export::Some(__type_fallback);
-                }
-                ::feldane::export::None => __errors.push(::feldane::Error::missing_field("level")),
-            }
-        }
+        ::feldane::export::fill_missing(
+            &mut level,
+            &mut __errors,
+            "level",
+            <Option<u8> as ::feldane::FromMeta>::from_none,
+        );
         __errors.finish()?;
         ::feldane::export::Ok(Self {
             level: level
@@ -107,26 +93,13 @@ impl ::feldane::FromMeta for Opts {
                 ::feldane::export::NestedMeta::Meta(ref __inner) => {
                     let __name = ::feldane::util::path_to_string(__inner.path());
                     match &*::feldane::util::unraw_name(&__name) {
-                        "verbose" => {
-                            if !verbose.0 {
-                                verbose = (
-                                    true,
-                                    __errors.handle(
-                                        ::feldane::export::identity::<
-                                            fn(&::syn::Meta) -> ::feldane::Result<_>,
-                                        >(
-                                            ::feldane::FromMeta::from_meta
-                                        )(__inner)
-                                        .map_err(|e| e.with_span(&__inner).at("verbose")),
-                                    ),
-                                );
-                            } else {
-                                __errors.push(
-                                    ::feldane::Error::duplicate_field("verbose")
-                                        .with_span(&__inner),
-                                );
-                            }
-                        }
+                        "verbose" => ::feldane::export::read_once(
+                            &mut verbose,
+                            &mut __errors,
+                            __inner,
+                            "verbose",
+                            ::feldane::FromMeta::from_meta,
+                        ),
                         "name" => {
                             if !name.0 {
                                 name = (
@@ -148,16 +121,12 @@ impl ::feldane::FromMeta for Opts {
                             }
                         }
                         "value" => {
-                            let __len = values.len();
-                            if let ::feldane::export::Some(__val) = __errors.handle(
-                                ::feldane::export::identity::<
-                                    fn(&::syn::Meta) -> ::feldane::Result<_>,
-                                >(::feldane::FromMeta::from_meta)(
-                                    __inner
-                                )
-                                .map_err(|e| {
-                                    e.with_span(&__inner).at(&format!("{}[{}]", "value", __len))
-                                }),
+                            if let ::feldane::export::Some(__val) = ::feldane::export::read_nth(
+                                &mut __errors,
+                                __inner,
+                                "value",
+                                values.len(),
+                                ::feldane::FromMeta::from_meta,
                             ) {
                                 values.push(__val)
                             }
@@ -180,14 +149,12 @@ impl ::feldane::FromMeta for Opts {
                     e.add_sibling_alts_for_unknown_field(&["verbose", "name", "value"])
                 })),
             );
-        if !name.0 {
-            match <String as ::feldane::FromMeta>::from_none() {
-                ::feldane::export::Some(__type_fallback) => {
-                    name.1 = ::feldane::export::Some(__type_fallback);
-                }
-                ::feldane::export::None => __errors.push(::feldane::Error::missing_field("name")),
-            }
-        }
+        ::feldane::export::fill_missing(
+            &mut name,
+            &mut __errors,
+            "name",
+            <String as ::feldane::FromMeta>::from_none,
+        );
         let _ = extra.0;
         __errors.finish()?;
         ::feldane::export::Ok(Self {
@@ -589,40 +556,11 @@ impl ::feldane::FromDeriveInput for InputOpts {
         attrs = ::feldane::export::Some(__fwd_attrs);
         #[allow(unused_variables)]
         fn __validate_body(__body: &::feldane::export::syn::Data) -> ::feldane::Result<()> {
-            {
-                let struct_check =
-                    ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named]);
-                let enum_check = ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Unit]);
-                match *__body {
-                    ::feldane::export::syn::Data::Enum(ref data) => {
-                        if enum_check.is_empty() {
-                            return ::feldane::export::Err(
-                                ::feldane::Error::unsupported_shape_with_expected(
-                                    "enum",
-                                    &format!("struct with {}", struct_check),
-                                ),
-                            );
-                        }
-                        let mut variant_errors = ::feldane::Error::accumulator();
-                        for variant in &data.variants {
-                            variant_errors.handle(enum_check.check(variant));
-                        }
-                        variant_errors.finish()
-                    }
-                    ::feldane::export::syn::Data::Struct(ref struct_data) => {
-                        if struct_check.is_empty() {
-                            return ::feldane::export::Err(
-                                ::feldane::Error::unsupported_shape_with_expected(
-                                    "struct",
-                                    &format!("enum with {}", enum_check),
-                                ),
-                            );
-                        }
-                        struct_check.check(struct_data)
-                    }
-                    ::feldane::export::syn::Data::Union(_) => unreachable!(),
-                }
-            }
+            ::feldane::export::check_body(
+                __body,
+                ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named]),
+                ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Unit]),
+            )
         }
         __errors.handle(__validate_body(&__di.data));
         __errors.finish()?;

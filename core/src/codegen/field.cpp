@@ -65,6 +65,12 @@ void extractor(TokenBuilder& b, const Field& f) {
   b.at(syntax::kCallSite);
 }
 
+/// Whether the field is read by its type's own `from_meta` and kept as
+/// read: its arm hands the item to a runtime step. A `with` reader or a
+/// transform keeps the arm written out, so that the compiler infers and
+/// reports their types as it always has.
+bool reads_plainly(const Field& f) { return f.own_reader && f.post_transform == nullptr; }
+
 }  // namespace
 
 void name_patterns(TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases) {
@@ -118,7 +124,26 @@ void MatchArm::to_tokens(TokenStream& out) const {
   if (f.skip || f.flatten) return;
   TokenBuilder b;
   name_patterns(b, f.attr_name, f.aliases);
-  if (f.multiple) {
+  if (reads_plainly(f)) {
+    // The type's own reader, passed as a function to a runtime step: it
+    // converts to the pointer type the step takes as the identity call
+    // would, and a type without a reader is reported at the type.
+    if (f.multiple) {
+      b.text(" => { if let ::feldane::export::Some(__val) = ::feldane::export::read_nth(&mut __errors, __inner, ");
+      name_literal(b, f);
+      b.text(", ");
+      local(b, f);
+      b.text(".len(), ").node(*f.with).text(") { ");
+      local(b, f);
+      b.text(".push(__val) } }");
+    } else {
+      b.text(" => ::feldane::export::read_once(&mut ");
+      local(b, f);
+      b.text(", &mut __errors, __inner, ");
+      name_literal(b, f);
+      b.text(", ").node(*f.with).text("),");
+    }
+  } else if (f.multiple) {
     b.text(" => { let __len = ");
     local(b, f);
     b.text(".len(); if let ::feldane::export::Some(__val) = __errors.handle(");
@@ -144,19 +169,15 @@ void CheckMissing::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   if (f.multiple || f.default_) return;
   TokenBuilder b;
-  b.text("if !");
+  b.text("::feldane::export::fill_missing(&mut ");
   local(b, f);
-  b.text(".0 { match ");
+  b.text(", &mut __errors, ");
+  name_literal(b, f);
+  b.text(", ");
   // The fallback's fixed tokens sit at the field type, so a type without a
   // reader is reported at the type.
-  b.at(f.ty->node_span().lo).text("<").node(*f.ty).text(" as ::feldane::FromMeta>::from_none()");
-  b.at(syntax::kCallSite).text(" { ::feldane::export::Some(__type_fallback) => { ");
-  local(b, f);
-  b.text(
-      ".1 = ::feldane::export::Some(__type_fallback); } ::feldane::export::None => { "
-      "__errors.push(::feldane::Error::missing_field(");
-  name_literal(b, f);
-  b.text(")) } } }");
+  b.at(f.ty->node_span().lo).text("<").node(*f.ty).text(" as ::feldane::FromMeta>::from_none");
+  b.at(syntax::kCallSite).text(");");
   out.append(std::move(b).finish());
 }
 
@@ -237,6 +258,7 @@ Field as_codegen_field(const options::InputField& field) {
     f.with = meta::MaybeOwned<syntax::Expr>::borrowed(field.with->as_expr());
   } else {
     f.with = meta::MaybeOwned<syntax::Expr>::owned(default_field_reader(field.ty.node_span().lo));
+    f.own_reader = true;
   }
   f.post_transform = field.post_transform ? &*field.post_transform : nullptr;
   f.skip = field.is_skipped();

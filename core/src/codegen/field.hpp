@@ -36,6 +36,8 @@ struct Field {
   std::optional<DefaultExpression> default_;
   /// Turns one meta item into the field's value.
   meta::MaybeOwned<syntax::Expr> with = meta::MaybeOwned<syntax::Expr>::owned(syntax::Expr{});
+  /// Whether `with` is the type's own reader, `default_field_reader`.
+  bool own_reader = false;
   const options::PostfixTransform* post_transform = nullptr;
   bool skip = false;
   bool multiple = false;

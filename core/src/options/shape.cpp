@@ -75,39 +75,8 @@ void DeriveInputShapeSet::to_tokens(syntax::TokenStream& out) const {
   if (any) {
     b.text("::feldane::export::Ok(())");
   } else {
-    b.text("{ let struct_check = ").node(struct_values).text("; let enum_check = ").node(enum_values).text(";");
-    b.text("match *__body {");
-    b.text("::feldane::export::syn::Data::Enum(ref data) => {");
-    b.text(
-         "if enum_check.is_empty() { return ::feldane::export::Err("
-         "::feldane::Error::unsupported_shape_with_expected(")
-        .str("enum")
-        .text(", &format!(")
-        .str("struct with {}")
-        .text(", struct_check))); }");
-    b.text("let mut variant_errors = ::feldane::Error::accumulator();");
-    b.text("for variant in &data.variants { variant_errors.handle(enum_check.check(variant)); }");
-    b.text("variant_errors.finish() }");
-    b.text("::feldane::export::syn::Data::Struct(ref struct_data) => {");
-    b.text(
-         "if struct_check.is_empty() { return ::feldane::export::Err("
-         "::feldane::Error::unsupported_shape_with_expected(")
-        .str("struct")
-        .text(", &format!(")
-        .str("enum with {}")
-        .text(", enum_check))); }");
-    b.text("struct_check.check(struct_data) }");
-    // No shape word selects a union: it fails at its keyword, naming what
-    // the two sets accept.
-    b.text("::feldane::export::syn::Data::Union(ref union_data) => {");
-    b.text("let expected = match (struct_check.is_empty(), enum_check.is_empty()) {");
-    b.text("(false, true) => format!(").str("struct with {}").text(", struct_check),");
-    b.text("(true, false) => format!(").str("enum with {}").text(", enum_check),");
-    b.text("_ => format!(").str("struct with {} or enum with {}").text(", struct_check, enum_check), };");
-    b.text("::feldane::export::Err(::feldane::Error::unsupported_shape_with_expected(")
-        .str("union")
-        .text(", &expected).with_span(&union_data.union_token)) }");
-    b.text("} }");
+    // The check itself is a runtime step, given the two sets.
+    b.text("::feldane::export::check_body(__body, ").node(struct_values).text(", ").node(enum_values).text(")");
   }
   b.text("}");
   out.append(std::move(b).finish());

@@ -45,16 +45,37 @@ TEST(FieldCode, MatchArms) {
     #[feldane(flatten)] e: Inner,
   })");
   auto t = d.trait_impl();
-  EXPECT_EQ(text(field(t, 0).as_match()), canonical(R"("the_a" => { if !a.0 { a = (true, __errors.handle(
-                ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(::feldane::FromMeta::from_meta)(__inner)
-                .map_err(|e| e.with_span(&__inner).at("the_a")))); }
-              else { __errors.push(::feldane::Error::duplicate_field("the_a").with_span(&__inner)); } })"));
+  EXPECT_EQ(text(field(t, 0).as_match()), canonical(R"("the_a" => ::feldane::export::read_once(&mut a, &mut __errors,
+                __inner, "the_a", ::feldane::FromMeta::from_meta),)"));
   EXPECT_EQ(text(field(t, 1).as_match()),
             canonical(R"("b" => { let __len = b.len(); if let ::feldane::export::Some(__val) = __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner).map(fix)
                 .map_err(|e| e.with_span(&__inner).at(format!("{}[{}]", "b", __len)))) { b.push(__val) } })"));
   EXPECT_EQ(text(field(t, 2).as_match()), "");
   EXPECT_EQ(text(field(t, 3).as_match()), "");
+}
+
+// A field read by its type's own reader without a transform hands the item
+// to a runtime step; a `with` reader or a transform keeps the arm written
+// out around the identity call.
+TEST(FieldCode, MatchArmsOfEachReaderForm) {
+  Derived d(R"(struct S {
+    #[feldane(multiple)] a: Vec<u8>,
+    #[feldane(with = read_b)] b: u8,
+    #[feldane(map = fix)] c: u8,
+  })");
+  auto t = d.trait_impl();
+  EXPECT_EQ(text(field(t, 0).as_match()),
+            canonical(R"("a" => { if let ::feldane::export::Some(__val) = ::feldane::export::read_nth(&mut __errors,
+                __inner, "a", a.len(), ::feldane::FromMeta::from_meta) { a.push(__val) } })"));
+  EXPECT_EQ(text(field(t, 1).as_match()), canonical(R"("b" => { if !b.0 { b = (true, __errors.handle(
+                ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner)
+                .map_err(|e| e.with_span(&__inner).at("b")))); }
+              else { __errors.push(::feldane::Error::duplicate_field("b").with_span(&__inner)); } })"));
+  EXPECT_EQ(text(field(t, 2).as_match()), canonical(R"("c" => { if !c.0 { c = (true, __errors.handle(
+                ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(::feldane::FromMeta::from_meta)
+                (__inner).map(fix).map_err(|e| e.with_span(&__inner).at("c")))); }
+              else { __errors.push(::feldane::Error::duplicate_field("c").with_span(&__inner)); } })"));
 }
 
 TEST(FieldCode, PresenceChecks) {
@@ -66,9 +87,8 @@ TEST(FieldCode, PresenceChecks) {
   })");
   auto t = d.trait_impl();
   EXPECT_EQ(text(field(t, 0).as_presence_check()),
-            canonical(R"(if !a.0 { match <Option<u8> as ::feldane::FromMeta>::from_none() {
-                ::feldane::export::Some(__type_fallback) => { a.1 = ::feldane::export::Some(__type_fallback); }
-                ::feldane::export::None => { __errors.push(::feldane::Error::missing_field("x")) } } })"));
+            canonical(R"(::feldane::export::fill_missing(&mut a, &mut __errors, "x",
+                <Option<u8> as ::feldane::FromMeta>::from_none);)"));
   EXPECT_EQ(text(field(t, 1).as_presence_check()), "");
   EXPECT_EQ(text(field(t, 2).as_presence_check()), "");
   EXPECT_EQ(text(field(t, 3).as_presence_check()), "");
@@ -146,12 +166,12 @@ TEST(FieldCode, SpansPointAtTheUsersTokens) {
   syntax::TokenStream default_reader;
   field(t, 1).as_match().to_tokens(default_reader);
   EXPECT_EQ(spans_of(default_reader, "from_meta"), std::vector<syntax::SpanHandle>{src.at("Text")});
-  EXPECT_EQ(spans_of(default_reader, "identity"), std::vector<syntax::SpanHandle>{src.at("Text")});
+  EXPECT_EQ(spans_of(default_reader, "read_once"), std::vector<syntax::SpanHandle>{syntax::kCallSite});
 
   syntax::TokenStream check;
   field(t, 1).as_presence_check().to_tokens(check);
   EXPECT_EQ(spans_of(check, "from_none"), std::vector<syntax::SpanHandle>{src.at("Text")});
-  EXPECT_EQ(spans_of(check, "missing_field"), std::vector<syntax::SpanHandle>{syntax::kCallSite});
+  EXPECT_EQ(spans_of(check, "fill_missing"), std::vector<syntax::SpanHandle>{syntax::kCallSite});
 
   syntax::TokenStream init;
   field(t, 2).as_initializer().to_tokens(init);

@@ -8,17 +8,14 @@ namespace {
 
 const char* const kHeader = "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]";
 
-std::string field_reader(const char* name) {
-  return std::string(
-             "::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(::feldane::FromMeta::from_meta)"
-             "(__inner).map_err(|e| e.with_span(&__inner).at(\"") +
-         name + "\"))";
+std::string single_arm(const char* name, const char* local) {
+  return std::string("\"") + name + "\" => ::feldane::export::read_once(&mut " + local +
+         ", &mut __errors, __inner, \"" + name + "\", ::feldane::FromMeta::from_meta),";
 }
 
-std::string single_arm(const char* name, const char* local) {
-  return std::string("\"") + name + "\" => { if !" + local + ".0 { " + local + " = (true, __errors.handle(" +
-         field_reader(name) + ")); } else { __errors.push(::feldane::Error::duplicate_field(\"" + name +
-         "\").with_span(&__inner)); } }";
+std::string presence_check(const char* name, const char* local, const char* type) {
+  return std::string("::feldane::export::fill_missing(&mut ") + local + ", &mut __errors, \"" + name + "\", <" + type +
+         " as ::feldane::FromMeta>::from_none);";
 }
 
 std::string item_loop(const std::string& arms, const std::string& unknown) {
@@ -42,10 +39,7 @@ TEST(FromMetaImpl, NamedStruct) {
                          item_loop(single_arm("verbose", "verbose") + single_arm("name", "name"),
                                    "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, "
                                    "&[\"verbose\", \"name\"]).with_span(__inner));") +
-                         "if !name.0 { match <String as ::feldane::FromMeta>::from_none() {"
-                         "::feldane::export::Some(__type_fallback) => { name.1 = "
-                         "::feldane::export::Some(__type_fallback); }"
-                         "::feldane::export::None => { __errors.push(::feldane::Error::missing_field(\"name\")) } } }"
+                         presence_check("name", "name", "String") +
                          "__errors.finish()?;"
                          "::feldane::export::Ok(Self {"
                          "verbose: if let Some(__val) = verbose.1 { __val } else { "
@@ -82,7 +76,7 @@ TEST(FromMetaImpl, FlattenCollectsUnclaimedItemsAndIsReadBeforeThePresenceChecks
             std::string::npos);
   std::size_t flatten = out.find(fragment(R"(rest = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
       .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a"]))));)"));
-  std::size_t check = out.find(fragment("if !a.0 { match <u8"));
+  std::size_t check = out.find(fragment("::feldane::export::fill_missing(&mut a,"));
   ASSERT_NE(flatten, std::string::npos) << out;
   ASSERT_NE(check, std::string::npos);
   EXPECT_LT(flatten, check);
@@ -149,9 +143,7 @@ TEST(FromMetaImpl, Enum) {
       "  let mut level: (bool, ::feldane::export::Option<u8>) = (false, None);" +
       item_loop(single_arm("level", "level"),
                 "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, &[\"level\"]).with_span(__inner));") +
-      "  if !level.0 { match <u8 as ::feldane::FromMeta>::from_none() {"
-      "    ::feldane::export::Some(__type_fallback) => { level.1 = ::feldane::export::Some(__type_fallback); }"
-      "    ::feldane::export::None => { __errors.push(::feldane::Error::missing_field(\"level\")) } } }"
+      presence_check("level", "level", "u8") +
       "  __errors.finish().map_err(|e| e.at(\"careful\"))?;"
       "  ::feldane::export::Ok(Mode::Slow { level: level.1.expect(\"Uninitialized fields without defaults were "
       "already checked\") })"
@@ -212,7 +204,10 @@ TEST(FromMetaImpl, VariantFieldsDoNotInheritTheEnumDefault) {
   Derived d(R"(#[feldane(default)] enum Mode { Slow { a: u8, #[feldane(skip)] b: u8 } })");
   std::string out = canonical(d.expand());
   EXPECT_EQ(out.find("__default"), std::string::npos) << out;
-  EXPECT_NE(out.find(fragment("if !a.0 { match <u8 as ::feldane::FromMeta>::from_none()")), std::string::npos);
+  EXPECT_NE(
+      out.find(fragment(
+          "::feldane::export::fill_missing(&mut a, &mut __errors, \"a\", <u8 as ::feldane::FromMeta>::from_none);")),
+      std::string::npos);
   EXPECT_NE(out.find(fragment("b: if let Some(__val) = b.1 { __val } else { ::feldane::export::Default::default() }")),
             std::string::npos);
 }
@@ -224,7 +219,7 @@ TEST(FromMetaImpl, FlattenedFieldInAStructVariantIsRead) {
       R"(rest = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
          .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a"]))));)"));
   ASSERT_NE(flatten, std::string::npos) << out;
-  EXPECT_LT(flatten, out.find(fragment("if !a.0 { match <u8")));
+  EXPECT_LT(flatten, out.find(fragment("::feldane::export::fill_missing(&mut a,")));
   EXPECT_LT(out.find(fragment("let mut __flatten")), flatten);
 }
 

@@ -29,9 +29,7 @@ using AttrsDerived = OuterDerived<options::FromAttributesOptions, codegen::FromA
 const char* const kHeader = "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]";
 
 const char* const kPresence =
-    "if !n.0 { match <u8 as ::feldane::FromMeta>::from_none() {"
-    "::feldane::export::Some(__type_fallback) => { n.1 = ::feldane::export::Some(__type_fallback); }"
-    "::feldane::export::None => { __errors.push(::feldane::Error::missing_field(\"n\")) } } }";
+    "::feldane::export::fill_missing(&mut n, &mut __errors, \"n\", <u8 as ::feldane::FromMeta>::from_none);";
 const char* const kInitializer = "n: n.1.expect(\"Uninitialized fields without defaults were already checked\")";
 
 TEST(FromFieldImpl, WholeImplWithEveryMagicFieldInItsOwnOrder) {

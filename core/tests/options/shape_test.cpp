@@ -237,40 +237,19 @@ TEST(DeriveInputShapeSet, GeneratedCheck) {
   DeriveInputShapeSet set;
   set.struct_values.any = true;
   set.enum_values.unit = true;
-  EXPECT_EQ(
-      tokens_of(set),
-      rust("#[allow(unused_variables)] fn __validate_body(__body: &::feldane::export::syn::Data) -> "
-           "::feldane::Result<()> { { "
-           "let struct_check = ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named, "
-           "::feldane::util::Shape::Tuple, ::feldane::util::Shape::Newtype, ::feldane::util::Shape::Unit]); "
-           "let enum_check = ::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Unit]); "
-           "match *__body { "
-           "::feldane::export::syn::Data::Enum(ref data) => { "
-           "if enum_check.is_empty() { return ::feldane::export::Err(::feldane::Error::unsupported_shape_with_expected("
-           "\"enum\", &format!(\"struct with {}\", struct_check))); } "
-           "let mut variant_errors = ::feldane::Error::accumulator(); "
-           "for variant in &data.variants { variant_errors.handle(enum_check.check(variant)); } "
-           "variant_errors.finish() } "
-           "::feldane::export::syn::Data::Struct(ref struct_data) => { "
-           "if struct_check.is_empty() { return "
-           "::feldane::export::Err(::feldane::Error::unsupported_shape_with_expected("
-           "\"struct\", &format!(\"enum with {}\", enum_check))); } "
-           "struct_check.check(struct_data) } "
-           "::feldane::export::syn::Data::Union(ref union_data) => { "
-           "let expected = match (struct_check.is_empty(), enum_check.is_empty()) { "
-           "(false, true) => format!(\"struct with {}\", struct_check), "
-           "(true, false) => format!(\"enum with {}\", enum_check), "
-           "_ => format!(\"struct with {} or enum with {}\", struct_check, enum_check), }; "
-           "::feldane::export::Err(::feldane::Error::unsupported_shape_with_expected("
-           "\"union\", &expected).with_span(&union_data.union_token)) } "
-           "} } }"));
+  EXPECT_EQ(tokens_of(set),
+            rust("#[allow(unused_variables)] fn __validate_body(__body: &::feldane::export::syn::Data) -> "
+                 "::feldane::Result<()> { ::feldane::export::check_body(__body, "
+                 "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named, ::feldane::util::Shape::Tuple, "
+                 "::feldane::util::Shape::Newtype, ::feldane::util::Shape::Unit]), "
+                 "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Unit])) }"));
 }
 
 TEST(DeriveInputShapeSet, EmptySetGeneratesChecksWithEmptySets) {
   // Each kind then fails at once with the other kind's (empty) set named.
   std::string text = tokens_of(DeriveInputShapeSet());
-  EXPECT_NE(text.find(rust("let struct_check = ::feldane::util::ShapeSet::new(vec![]); "
-                           "let enum_check = ::feldane::util::ShapeSet::new(vec![]);")),
+  EXPECT_NE(text.find(rust("::feldane::export::check_body(__body, ::feldane::util::ShapeSet::new(vec![]), "
+                           "::feldane::util::ShapeSet::new(vec![]))")),
             std::string::npos)
       << text;
 }

@@ -1,0 +1,62 @@
+//! The steps of a generated reader that are the same for every field, as
+//! generic functions: generated code calls one of these per field instead
+//! of spelling the steps out, which keeps it short and cheap to check.
+//!
+//! A field read at most once is held in a pair: a seen marker and the value
+//! read, if any. Each function takes the field's name as it is matched,
+//! which is also the location of its errors.
+
+use crate::error::Accumulator;
+use crate::{Error, Result};
+
+/// Reads one occurrence of a field held at most once. The first item with
+/// the field's name marks the field seen whether or not `read` succeeds; a
+/// failure is recorded spanned at the item (if it has no span yet) and
+/// located at the name. Every later item with that name is a duplicate,
+/// recorded at its span, and is not read.
+pub fn read_once<T>(
+    slot: &mut (bool, Option<T>),
+    errors: &mut Accumulator,
+    item: &syn::Meta,
+    name: &str,
+    read: fn(&syn::Meta) -> Result<T>,
+) {
+    if slot.0 {
+        errors.push(Error::duplicate_field(name).with_span(item));
+    } else {
+        *slot = (
+            true,
+            errors.handle(read(item).map_err(|e| e.with_span(item).at(name))),
+        );
+    }
+}
+
+/// Reads one occurrence of a `multiple` field, `index` values having been
+/// collected before it: a failure is recorded spanned at the item (if it has
+/// no span yet) and located at the name with the index in square brackets.
+pub fn read_nth<T>(
+    errors: &mut Accumulator,
+    item: &syn::Meta,
+    name: &str,
+    index: usize,
+    read: fn(&syn::Meta) -> Result<T>,
+) -> Option<T> {
+    errors.handle(read(item).map_err(|e| e.with_span(item).at(format_args!("{}[{}]", name, index))))
+}
+
+/// Fills a field that no item named from `from_none`, its type's value for
+/// an absent item, or records it missing when the type has none. A field
+/// that was seen is left alone, and `from_none` is not called.
+pub fn fill_missing<T>(
+    slot: &mut (bool, Option<T>),
+    errors: &mut Accumulator,
+    name: &str,
+    from_none: fn() -> Option<T>,
+) {
+    if !slot.0 {
+        match from_none() {
+            Some(value) => slot.1 = Some(value),
+            None => errors.push(Error::missing_field(name)),
+        }
+    }
+}
