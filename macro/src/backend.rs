@@ -31,9 +31,7 @@ pub(crate) type Native = ProcMacro2;
 /// What the wire format needs of a token API.
 pub(crate) trait Backend: Sized {
     /// A token stream.
-    type Stream: IntoIterator<Item = Self::Tree>
-        + FromIterator<Self::Tree>
-        + FromIterator<Self::Stream>;
+    type Stream: IntoIterator<Item = Self::Tree> + FromIterator<Self::Tree>;
     /// A token tree.
     type Tree;
     /// A span.
@@ -54,9 +52,6 @@ pub(crate) trait Backend: Sized {
     fn literal(text: &str, span: Self::Span) -> Option<Self::Tree>;
     /// A group around `stream`.
     fn group(delimiter: DelimiterCode, stream: Self::Stream, span: Self::Span) -> Self::Tree;
-    /// The tokens of `text`, each with the call-site span (both ends of
-    /// every group included), if `text` lexes.
-    fn parse_at_call_site(text: &str) -> Option<Self::Stream>;
 }
 
 /// The compiler's token API, for the derives.
@@ -136,12 +131,6 @@ impl Backend for ProcMacro {
         group.set_span(span);
         group.into()
     }
-
-    fn parse_at_call_site(text: &str) -> Option<Self::Stream> {
-        // The compiler gives every token parsed from a string the call-site
-        // span.
-        text.parse().ok()
-    }
 }
 
 /// `proc_macro2`'s token API, for the tests.
@@ -220,31 +209,5 @@ impl Backend for ProcMacro2 {
         let mut group = proc_macro2::Group::new(delimiter, stream);
         group.set_span(span);
         group.into()
-    }
-
-    fn parse_at_call_site(text: &str) -> Option<Self::Stream> {
-        // Outside the compiler parsed tokens get positions in the text:
-        // give them the call site, as the compiler does.
-        fn at_call_site(stream: proc_macro2::TokenStream) -> proc_macro2::TokenStream {
-            let call_site = proc_macro2::Span::call_site();
-            stream
-                .into_iter()
-                .map(|tree| match tree {
-                    proc_macro2::TokenTree::Group(group) => {
-                        let mut new = proc_macro2::Group::new(
-                            group.delimiter(),
-                            at_call_site(group.stream()),
-                        );
-                        new.set_span(call_site);
-                        new.into()
-                    }
-                    mut other => {
-                        other.set_span(call_site);
-                        other
-                    }
-                })
-                .collect()
-        }
-        text.parse().ok().map(at_call_site)
     }
 }

@@ -41,7 +41,7 @@
 //! table whose index is the handle, and rebuilds the answer's tokens with the
 //! spans its handles name.
 
-use crate::backend::{Backend, DelimiterCode, Native, View};
+use crate::backend::{Backend, Native, View};
 #[cfg(test)]
 use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
 
@@ -234,315 +234,19 @@ fn read_u32(bytes: &[u8], at: usize) -> u32 {
     u32::from_le_bytes([bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]])
 }
 
-/// One token record of an answer, checked: its handle is known, its text
-/// range is valid, its spacing, character and delimiter are known, and
-/// its group (Open, Close) is balanced.
-struct Token<'a> {
-    kind: u8,
-    delimiter: DelimiterCode,
-    joint: bool,
-    punct: char,
-    handle: usize,
+/// A group being rebuilt: its delimiter, its Open's index and extent, its
+/// span, and the trees read so far inside it.
+struct OpenGroup<B: Backend> {
+    delimiter: u8,
+    index: usize,
     extent: usize,
-    text: &'a str,
-}
-
-/// Reads and checks every record of `bytes` (whose header says
-/// `token_count` records, then `text`).
-fn read_tokens<'a>(
-    bytes: &[u8],
-    token_count: usize,
-    text: &'a str,
-    span_count: usize,
-) -> Result<Vec<Token<'a>>, String> {
-    let mut tokens = Vec::with_capacity(token_count);
-    let mut open_groups: Vec<usize> = Vec::new();
-    let records = &bytes[HEADER_SIZE..HEADER_SIZE + token_count * RECORD_SIZE];
-    for (i, r) in records.chunks_exact(RECORD_SIZE).enumerate() {
-        // Plain arithmetic: this loop runs for every token of every
-        // expansion, in a build where this crate is not optimized.
-        let word = |at: usize| {
-            (r[at] as usize)
-                | (r[at + 1] as usize) << 8
-                | (r[at + 2] as usize) << 16
-                | (r[at + 3] as usize) << 24
-        };
-        let (kind, delimiter, spacing, punct) = (r[0], r[1], r[2], r[3]);
-        let (handle, extent, offset, length) = (word(4), word(8), word(12), word(16));
-        let fault = |what: &str| format!("token {i}: {what}");
-        if handle & !RESOLVED_AT_CALL_SITE >= span_count {
-            return Err(fault(&format!("span handle {handle} is unknown")));
-        }
-        let mut token = Token {
-            kind,
-            delimiter,
-            joint: false,
-            punct: '\0',
-            handle,
-            extent,
-            text: "",
-        };
-        match kind {
-            KIND_IDENT | KIND_LITERAL => {
-                let end = offset
-                    .checked_add(length)
-                    .filter(|&end| end <= text.len() && length > 0);
-                token.text = end
-                    .and_then(|end| text.get(offset..end))
-                    .ok_or_else(|| fault("text range is invalid"))?;
-            }
-            KIND_PUNCT => {
-                token.joint = match spacing {
-                    0 => false,
-                    1 => true,
-                    _ => return Err(fault("unknown spacing")),
-                };
-                if !is_punct_char(punct) {
-                    return Err(fault("not a punctuation character"));
-                }
-                token.punct = punct as char;
-            }
-            KIND_OPEN => {
-                if delimiter > 3 {
-                    return Err(fault("unknown delimiter"));
-                }
-                if extent == 0 || extent >= token_count - i {
-                    return Err(fault(
-                        "opening delimiter whose extent points outside the stream",
-                    ));
-                }
-                open_groups.push(i);
-            }
-            KIND_CLOSE => {
-                let open = open_groups
-                    .pop()
-                    .ok_or_else(|| fault("closing delimiter without an opening one"))?;
-                let opening: &Token = &tokens[open];
-                if opening.delimiter != delimiter
-                    || open + opening.extent != i
-                    || extent != i - open
-                {
-                    return Err(fault(
-                        "closing delimiter that does not match its opening one",
-                    ));
-                }
-            }
-            _ => return Err(fault(&format!("unknown kind {kind}"))),
-        }
-        tokens.push(token);
-    }
-    if let Some(&open) = open_groups.last() {
-        return Err(format!(
-            "token {open}: opening delimiter that is never closed"
-        ));
-    }
-    Ok(tokens)
-}
-
-/// An identifier the compiler reads back from text as the same
-/// identifier: ASCII, not raw.
-fn plain_ident(text: &str) -> bool {
-    let bytes = text.as_bytes();
-    if bytes.is_empty() || bytes[0].is_ascii_digit() {
-        return false;
-    }
-    for &b in bytes {
-        if !matches!(b, b'a'..=b'z' | b'A'..=b'Z' | b'0'..=b'9' | b'_') {
-            return false;
-        }
-    }
-    true
-}
-
-/// A literal the compiler reads back from text as the same literal, with
-/// nothing before or after it: a number without sign or point, or a plain
-/// string without suffix.
-fn plain_literal(text: &str) -> bool {
-    let bytes = text.as_bytes();
-    match bytes {
-        [b'0'..=b'9', rest @ ..] => {
-            for &b in rest {
-                if !matches!(b, b'a'..=b'z' | b'A'..=b'Z' | b'0'..=b'9' | b'_') {
-                    return false;
-                }
-            }
-            true
-        }
-        [b'"', inner @ .., b'"'] => {
-            let mut escaped = false;
-            for &b in inner {
-                match b {
-                    _ if escaped => escaped = false,
-                    b'\\' => escaped = true,
-                    b'"' => return false,
-                    _ => {}
-                }
-            }
-            !escaped
-        }
-        _ => false,
-    }
-}
-
-/// Which tokens can be rebuilt from text: those at exactly the call site
-/// whose text the compiler lexes back into the same tokens, and groups
-/// made only of such tokens. The others are built one by one with their
-/// own spans.
-///
-/// A joint punctuation character goes into text only before another one
-/// that does (text glues them; before anything else, or at the end of a
-/// group, the compiler would read it as alone); `'` never does, nor `/`
-/// glued to `/` or `*` (a comment), a negative or suffixed-string literal,
-/// a raw or non-ASCII identifier, or an invisible group.
-fn from_text(tokens: &[Token]) -> Vec<bool> {
-    let mut textual = vec![false; tokens.len()];
-    for i in (0..tokens.len()).rev() {
-        let t = &tokens[i];
-        textual[i] = t.handle == 0
-            && match t.kind {
-                KIND_IDENT => plain_ident(t.text),
-                KIND_LITERAL => plain_literal(t.text),
-                KIND_PUNCT if t.punct == '\'' => false,
-                KIND_PUNCT if t.joint => {
-                    i + 1 < tokens.len() && {
-                        let next = &tokens[i + 1];
-                        next.kind == KIND_PUNCT
-                            && textual[i + 1]
-                            && !(t.punct == '/' && matches!(next.punct, '/' | '*'))
-                    }
-                }
-                KIND_PUNCT => true,
-                // Whole groups are settled below.
-                _ => t.delimiter < 3,
-            };
-    }
-    // A group is textual when everything from its Open to its Close is:
-    // count the other tokens before each index.
-    let mut others_before = Vec::with_capacity(tokens.len() + 1);
-    let mut others = 0usize;
-    others_before.push(0);
-    for &t in &textual {
-        others += usize::from(!t);
-        others_before.push(others);
-    }
-    for (i, t) in tokens.iter().enumerate() {
-        if t.kind == KIND_OPEN {
-            let close = i + t.extent;
-            let whole = others_before[close + 1] == others_before[i];
-            textual[i] = whole;
-            textual[close] = whole;
-        }
-    }
-    textual
-}
-
-/// The text of `tokens[i]`, a textual token or group, appended to `run`:
-/// one space before each token except after a joint punctuation
-/// character. Returns the index after it.
-fn write_text(tokens: &[Token], i: usize, run: &mut String, joint_before: &mut bool) -> usize {
-    let t = &tokens[i];
-    if !*joint_before {
-        run.push(' ');
-    }
-    *joint_before = false;
-    match t.kind {
-        KIND_IDENT | KIND_LITERAL => run.push_str(t.text),
-        KIND_PUNCT => {
-            run.push(t.punct);
-            *joint_before = t.joint;
-        }
-        _ => {
-            let (open, close) = match t.delimiter {
-                0 => ('(', ')'),
-                1 => ('{', '}'),
-                _ => ('[', ']'),
-            };
-            run.push(open);
-            let end = i + t.extent;
-            let mut j = i + 1;
-            while j < end {
-                j = write_text(tokens, j, run, joint_before);
-            }
-            run.push(' ');
-            run.push(close);
-            *joint_before = false;
-            return end + 1;
-        }
-    }
-    i + 1
-}
-
-/// The contents of one stream being rebuilt: finished pieces, trees built
-/// one by one since the last piece, and the text of textual tokens since
-/// the last tree.
-struct Level<B: Backend> {
-    pieces: Vec<B::Stream>,
+    span: B::Span,
     trees: Vec<B::Tree>,
-    run: String,
-    joint_before: bool,
-    /// Where the run starts, for a fault.
-    run_start: usize,
-}
-
-impl<B: Backend> Level<B> {
-    fn new() -> Self {
-        Level {
-            pieces: Vec::new(),
-            trees: Vec::new(),
-            run: String::new(),
-            joint_before: false,
-            run_start: 0,
-        }
-    }
-
-    /// Parses the run of text, if any, into a piece.
-    fn flush(&mut self) -> Result<(), String> {
-        if self.run.is_empty() {
-            return Ok(());
-        }
-        let parsed = B::parse_at_call_site(&self.run).ok_or_else(|| {
-            format!(
-                "token {}: the call-site tokens from here do not lex back",
-                self.run_start
-            )
-        })?;
-        if !self.trees.is_empty() {
-            self.pieces.push(self.trees.drain(..).collect());
-        }
-        self.pieces.push(parsed);
-        self.run.clear();
-        self.joint_before = false;
-        Ok(())
-    }
-
-    fn push_tree(&mut self, tree: B::Tree) -> Result<(), String> {
-        self.flush()?;
-        self.trees.push(tree);
-        Ok(())
-    }
-
-    fn finish(mut self) -> Result<B::Stream, String> {
-        self.flush()?;
-        if self.pieces.is_empty() {
-            return Ok(self.trees.into_iter().collect());
-        }
-        if !self.trees.is_empty() {
-            let trees = self.trees.into_iter().collect();
-            self.pieces.push(trees);
-        }
-        Ok(self.pieces.into_iter().collect())
-    }
 }
 
 /// Rebuilds a token stream from the wire format, giving each token the span
 /// its handle names in `spans`. Checks the whole buffer; the error names the
 /// first fault found.
-///
-/// Tokens at exactly the call site come back as text parsed in one go
-/// wherever the text lexes back into the same tokens (see `from_text`):
-/// the compiler gives parsed tokens the call-site span, and one parse costs
-/// far less than building each token, in a build where this crate is not
-/// optimized.
 pub(crate) fn decode(
     bytes: &[u8],
     spans: &[<Native as Backend>::Span],
@@ -585,60 +289,103 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
     }
     let text = std::str::from_utf8(&bytes[text_start..])
         .map_err(|e| format!("text is not valid UTF-8: {e}"))?;
-    let tokens = read_tokens(bytes, token_count, text, span_count)?;
-    let textual = from_text(&tokens);
 
-    // The groups being rebuilt, innermost last: each one's delimiter, span
-    // and contents so far.
-    let mut stack: Vec<(DelimiterCode, B::Span, Level<B>)> = Vec::new();
-    let mut top = Level::<B>::new();
+    // This loop runs for every token of every expansion, in a build where
+    // this crate is usually not optimized: it keeps to plain operations.
+    let mut stack: Vec<OpenGroup<B>> = Vec::new();
+    let mut top: Vec<B::Tree> = Vec::new();
+    // The same handles come back many times with the flag below: each
+    // such span is made once.
     let mut resolved: Vec<Option<B::Span>> = vec![None; spans.len()];
-    let mut i = 0;
-    while i < tokens.len() {
-        let t = &tokens[i];
-        let level = match stack.last_mut() {
-            Some((_, _, level)) => level,
-            None => &mut top,
-        };
-        if textual[i] {
-            if level.run.is_empty() {
-                level.run_start = i;
-            }
-            i = write_text(&tokens, i, &mut level.run, &mut level.joint_before);
-            continue;
+    let records = &bytes[HEADER_SIZE..text_start];
+    for (i, r) in records.chunks_exact(RECORD_SIZE).enumerate() {
+        let (kind, delimiter, spacing, punct) = (r[0], r[1], r[2], r[3]);
+        let handle = u32::from_le_bytes([r[4], r[5], r[6], r[7]]) as usize;
+        let extent = u32::from_le_bytes([r[8], r[9], r[10], r[11]]) as usize;
+        let offset = u32::from_le_bytes([r[12], r[13], r[14], r[15]]) as usize;
+        let length = u32::from_le_bytes([r[16], r[17], r[18], r[19]]) as usize;
+        let fault = |what: &str| format!("token {i}: {what}");
+        let located = handle & !RESOLVED_AT_CALL_SITE;
+        if located >= spans.len() {
+            return Err(fault(&format!("span handle {handle} is unknown")));
         }
         // Generated locals among the user's tokens: reported there, resolved
-        // like the call site, whatever hygiene the user's tokens carry. The
-        // same handles come back many times: each such span is made once.
-        let span = if t.handle & RESOLVED_AT_CALL_SITE != 0 {
-            let located = t.handle & !RESOLVED_AT_CALL_SITE;
+        // like the call site, whatever hygiene the user's tokens carry.
+        let span = if handle & RESOLVED_AT_CALL_SITE != 0 {
             *resolved[located].get_or_insert_with(|| B::resolved_at_call_site(spans[located]))
         } else {
-            spans[t.handle]
+            spans[located]
         };
-        let tree = match t.kind {
-            KIND_IDENT => B::ident(t.text, span),
-            KIND_LITERAL => B::literal(t.text, span)
-                .ok_or_else(|| format!("token {i}: `{}` is not a literal", t.text))?,
-            KIND_PUNCT => B::punct(t.punct, t.joint, span),
+        let token_text = || -> Result<&str, String> {
+            let end = offset
+                .checked_add(length)
+                .filter(|&end| end <= text.len() && length > 0);
+            end.and_then(|end| text.get(offset..end))
+                .ok_or_else(|| fault("text range is invalid"))
+        };
+        let tree = match kind {
+            KIND_IDENT => B::ident(token_text()?, span),
+            KIND_LITERAL => {
+                let t = token_text()?;
+                B::literal(t, span).ok_or_else(|| fault(&format!("`{t}` is not a literal")))?
+            }
+            KIND_PUNCT => {
+                let joint = match spacing {
+                    0 => false,
+                    1 => true,
+                    _ => return Err(fault("unknown spacing")),
+                };
+                if !is_punct_char(punct) {
+                    return Err(fault("not a punctuation character"));
+                }
+                B::punct(punct as char, joint, span)
+            }
             KIND_OPEN => {
-                stack.push((t.delimiter, span, Level::new()));
-                i += 1;
+                if delimiter > 3 {
+                    return Err(fault("unknown delimiter"));
+                }
+                if extent == 0 || extent >= token_count - i {
+                    return Err(fault(
+                        "opening delimiter whose extent points outside the stream",
+                    ));
+                }
+                stack.push(OpenGroup {
+                    delimiter,
+                    index: i,
+                    extent,
+                    span,
+                    trees: Vec::new(),
+                });
                 continue;
             }
-            _ => {
-                let (delimiter, span, contents) =
-                    stack.pop().expect("read_tokens balanced the groups");
-                B::group(delimiter, contents.finish()?, span)
+            KIND_CLOSE => {
+                let open = stack
+                    .pop()
+                    .ok_or_else(|| fault("closing delimiter without an opening one"))?;
+                if open.delimiter != delimiter
+                    || open.index + open.extent != i
+                    || extent != i - open.index
+                {
+                    return Err(fault(
+                        "closing delimiter that does not match its opening one",
+                    ));
+                }
+                B::group(delimiter, open.trees.into_iter().collect(), open.span)
             }
+            _ => return Err(fault(&format!("unknown kind {kind}"))),
         };
         match stack.last_mut() {
-            Some((_, _, level)) => level.push_tree(tree)?,
-            None => top.push_tree(tree)?,
+            Some(open) => open.trees.push(tree),
+            None => top.push(tree),
         }
-        i += 1;
     }
-    top.finish()
+    if let Some(open) = stack.last() {
+        return Err(format!(
+            "token {}: opening delimiter that is never closed",
+            open.index
+        ));
+    }
+    Ok(top.into_iter().collect())
 }
 
 #[cfg(test)]
@@ -866,10 +613,10 @@ pub(crate) mod tests {
             .collect()
     }
 
-    /// Streams whose text is easy to get wrong: joint punctuation before
-    /// other tokens and at the end of groups, `//` and `/*` made of two
-    /// characters, lifetimes, raw and non-ASCII identifiers, every literal
-    /// kind, a negative literal, an invisible group.
+    /// Streams easy to get wrong: joint punctuation before other tokens and
+    /// at the end of groups, `//` and `/*` made of two characters,
+    /// lifetimes, raw and non-ASCII identifiers, every literal kind, a
+    /// negative literal, invisible groups.
     fn tricky_streams() -> Vec<TokenStream> {
         use proc_macro2::{Ident, Literal, Punct, Spacing, Span};
         let punct = |c, spacing| TokenTree::Punct(Punct::new(c, spacing));
@@ -937,7 +684,7 @@ pub(crate) mod tests {
     }
 
     #[test]
-    fn call_site_tokens_come_back_the_same_whether_rebuilt_from_text_or_one_by_one() {
+    fn tokens_at_the_call_site_come_back_with_their_spacing_and_kind() {
         let keeps: [(&str, &dyn Fn(usize) -> bool); 4] = [
             ("all at the call site", &|_| false),
             ("every third kept", &|i| i % 3 == 0),
@@ -953,44 +700,6 @@ pub(crate) mod tests {
                 assert_eq!(back.to_string(), tokens.to_string(), "{name}: {tokens}");
                 assert_eq!(describe(back), describe(expected), "{name}: {tokens}");
             }
-        }
-    }
-
-    #[test]
-    fn text_is_used_only_where_it_lexes_back_the_same() {
-        let textual = |source: &str, joint_last: bool| -> Vec<bool> {
-            let mut flat = encode(source.parse().unwrap());
-            let count = read_u32(&flat.bytes, 12) as usize;
-            if joint_last {
-                flat.bytes[HEADER_SIZE + (count - 1) * RECORD_SIZE + 2] = 1;
-            }
-            with_call_site_handles(&mut flat, &|_| false);
-            let text_start = HEADER_SIZE + count * RECORD_SIZE;
-            let text = std::str::from_utf8(&flat.bytes[text_start..]).unwrap();
-            from_text(&read_tokens(&flat.bytes, count, text, flat.spans.len()).unwrap())
-        };
-        let cases: &[(&str, bool, &[bool])] = &[
-            ("a :: b", false, &[true, true, true, true]),
-            // The last `:` is joint before nothing.
-            ("a :", true, &[true, false]),
-            ("'a", false, &[false, true]),
-            ("r#type x", false, &[false, true]),
-            (
-                "1 1.5 1u8 \"s\" \"s\"x 'c' b\"b\"",
-                false,
-                &[true, false, true, true, false, false, false],
-            ),
-            // A group is textual only when all of it is.
-            (
-                "(a) (b 'c) [d]",
-                false,
-                &[
-                    true, true, true, false, true, false, true, false, true, true, true,
-                ],
-            ),
-        ];
-        for (source, joint_last, expected) in cases {
-            assert_eq!(textual(source, *joint_last), *expected, "{source}");
         }
     }
 }
