@@ -64,6 +64,18 @@ void TokenStream::push_group(Delimiter d, SpanHandle span, SpanHandle close_span
 
 void TokenStream::push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenStream&& inner) {
   const auto extent = static_cast<std::uint32_t>(inner.size() + 1);
+  std::vector<Token>& body = inner.tokens;
+  if (body.capacity() >= tokens.size() + body.size() + 2) {
+    // The group's contents are usually the larger part, in a buffer with
+    // room to spare: put what comes before them there too, rather than
+    // moving everything into a second buffer as large.
+    tokens.push_back(delimiter_token(TokenKind::Open, d, span, extent));
+    body.insert(body.begin(), std::make_move_iterator(tokens.begin()), std::make_move_iterator(tokens.end()));
+    body.push_back(delimiter_token(TokenKind::Close, d, close_span, extent));
+    tokens = std::move(body);
+    body.clear();
+    return;
+  }
   tokens.reserve(tokens.size() + inner.size() + 2);
   tokens.push_back(delimiter_token(TokenKind::Open, d, span, extent));
   tokens.insert(tokens.end(), std::make_move_iterator(inner.tokens.begin()),
