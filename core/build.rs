@@ -7,9 +7,8 @@
 //! parsed once per unity file instead of once per source. There is one
 //! unity file per job cargo grants, and the runs are cut so that the files
 //! weigh about the same, a source weighing its own bytes plus those of the
-//! engine headers it includes (a measure that follows the compiler's time
-//! far better than the source's size alone): the compilers run side by side
-//! and finish together.
+//! engine headers it includes, a sixteenth as much (see `weights`): the
+//! compilers run side by side and finish together.
 //!
 //! The engine is compiled at `-O1`: on its benchmark it runs as fast as at
 //! `-O2` (within a few percent) and compiles in two thirds of the time.
@@ -49,8 +48,11 @@ fn direct_includes(file: &Path, root: &Path) -> Vec<PathBuf> {
         .collect()
 }
 
-/// Weighs each source: its own bytes plus those of every engine header it
-/// includes, directly or not, each header counted once.
+/// Weighs each source: its own bytes plus a sixteenth of those of every
+/// engine header it includes, directly or not, each header counted once.
+/// A header's code is compiled once per unity file, not once per source
+/// that includes it, so it weighs far less than the source's own code; the
+/// share was fitted to the compile times of the engine's unity files.
 fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
     let mut includes: BTreeMap<PathBuf, Vec<PathBuf>> = BTreeMap::new();
     let mut sizes: BTreeMap<PathBuf, u64> = BTreeMap::new();
@@ -66,18 +68,20 @@ fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
         .map(|source| {
             let mut seen = BTreeSet::new();
             let mut pending = vec![source.clone()];
-            let mut weight = 0;
+            let mut headers = 0;
             while let Some(file) = pending.pop() {
                 if !seen.insert(file.clone()) {
                     continue;
                 }
-                weight += size_of(&file);
+                if file != *source {
+                    headers += size_of(&file);
+                }
                 let direct = includes
                     .entry(file.clone())
                     .or_insert_with(|| direct_includes(&file, root));
                 pending.extend(direct.iter().cloned());
             }
-            weight
+            size_of(source) + headers / 16
         })
         .collect()
 }
