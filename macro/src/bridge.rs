@@ -2,9 +2,11 @@
 //! comes back the same way and is rebuilt with the item's own spans. The
 //! engine's stops come back as panics that carry exactly their message.
 
-use proc_macro2::TokenStream;
-
+use crate::backend::{Backend, Native};
 use crate::wire;
+
+/// A token stream of this build's token API.
+type TokenStream = <Native as Backend>::Stream;
 
 /// The derives, numbered as the engine numbers them.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]

@@ -7,6 +7,7 @@
 
 use proc_macro::TokenStream;
 
+mod backend;
 mod bridge;
 mod wire;
 
@@ -15,6 +16,13 @@ mod corpus_tests;
 
 use bridge::DeriveKind;
 
+#[cfg(not(test))]
+fn run(kind: DeriveKind, input: TokenStream) -> TokenStream {
+    bridge::expand(kind, input)
+}
+
+// The tests build the bridge on proc_macro2.
+#[cfg(test)]
 fn run(kind: DeriveKind, input: TokenStream) -> TokenStream {
     bridge::expand(kind, input.into()).into()
 }

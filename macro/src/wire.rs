@@ -43,7 +43,9 @@
 //! table whose index is the handle, and rebuilds the answer's tokens with the
 //! spans its handles name.
 
-use proc_macro2::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use crate::backend::{Backend, Native, View};
+#[cfg(test)]
+use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
 
 const MAGIC: u32 = 0x5744_4C46;
 const VERSION: u32 = 1;
@@ -60,12 +62,40 @@ const KIND_LITERAL: u8 = 2;
 const KIND_OPEN: u8 = 3;
 const KIND_CLOSE: u8 = 4;
 
+/// Whether `c` is one of the punctuation characters of Rust's tokens.
+fn is_punct_char(c: u8) -> bool {
+    matches!(
+        c,
+        b'=' | b'<'
+            | b'>'
+            | b'!'
+            | b'~'
+            | b'+'
+            | b'-'
+            | b'*'
+            | b'/'
+            | b'%'
+            | b'^'
+            | b'&'
+            | b'|'
+            | b'@'
+            | b'.'
+            | b','
+            | b';'
+            | b':'
+            | b'#'
+            | b'$'
+            | b'?'
+            | b'\''
+    )
+}
+
 /// A token stream in wire form, and the spans its handles stand for.
-pub(crate) struct Flat {
+pub(crate) struct Flat<B: Backend = Native> {
     /// The encoded buffer.
     pub(crate) bytes: Vec<u8>,
     /// The span of each handle; index 0 is the call site.
-    pub(crate) spans: Vec<Span>,
+    pub(crate) spans: Vec<B::Span>,
 }
 
 struct Record {
@@ -79,32 +109,23 @@ struct Record {
     text_length: u32,
 }
 
-struct Encoder {
+struct Encoder<B: Backend> {
     records: Vec<Record>,
     text: String,
-    spans: Vec<Span>,
+    spans: Vec<B::Span>,
 }
 
 fn to_u32(n: usize, what: &str) -> u32 {
     u32::try_from(n).unwrap_or_else(|_| panic!("feldane: the item has too many {what} to expand"))
 }
 
-fn delimiter_code(d: Delimiter) -> u8 {
-    match d {
-        Delimiter::Parenthesis => 0,
-        Delimiter::Brace => 1,
-        Delimiter::Bracket => 2,
-        Delimiter::None => 3,
-    }
-}
-
-impl Encoder {
-    fn handle(&mut self, span: Span) -> u32 {
+impl<B: Backend> Encoder<B> {
+    fn handle(&mut self, span: B::Span) -> u32 {
         self.spans.push(span);
         to_u32(self.spans.len() - 1, "tokens")
     }
 
-    fn push_text(&mut self, kind: u8, text: &str, span: Span) {
+    fn push_text(&mut self, kind: u8, text: &str, span: B::Span) {
         let offset = to_u32(self.text.len(), "text bytes");
         self.text.push_str(text);
         let span = self.handle(span);
@@ -120,34 +141,29 @@ impl Encoder {
         });
     }
 
-    fn stream(&mut self, stream: TokenStream) {
+    fn stream(&mut self, stream: B::Stream) {
         for tree in stream {
-            match tree {
-                TokenTree::Ident(ident) => {
-                    self.push_text(KIND_IDENT, &ident.to_string(), ident.span())
-                }
-                TokenTree::Literal(lit) => {
-                    self.push_text(KIND_LITERAL, &lit.to_string(), lit.span())
-                }
-                TokenTree::Punct(punct) => {
-                    let span = self.handle(punct.span());
-                    let punct_byte = u8::try_from(punct.as_char())
-                        .expect("the compiler's punctuation characters are ASCII");
+            match B::view(tree) {
+                View::Ident(text, span) => self.push_text(KIND_IDENT, &text, span),
+                View::Literal(text, span) => self.push_text(KIND_LITERAL, &text, span),
+                View::Punct(c, joint, span) => {
+                    let span = self.handle(span);
+                    let punct =
+                        u8::try_from(c).expect("the compiler's punctuation characters are ASCII");
                     self.records.push(Record {
                         kind: KIND_PUNCT,
                         delimiter: 0,
-                        spacing: u8::from(punct.spacing() == Spacing::Joint),
-                        punct: punct_byte,
+                        spacing: u8::from(joint),
+                        punct,
                         span,
                         extent: 0,
                         text_offset: 0,
                         text_length: 0,
                     });
                 }
-                TokenTree::Group(group) => {
-                    let delimiter = delimiter_code(group.delimiter());
+                View::Group(delimiter, inner, span, close_span) => {
                     let open = self.records.len();
-                    let span = self.handle(group.span());
+                    let span = self.handle(span);
                     self.records.push(Record {
                         kind: KIND_OPEN,
                         delimiter,
@@ -158,10 +174,10 @@ impl Encoder {
                         text_offset: 0,
                         text_length: 0,
                     });
-                    self.stream(group.stream());
+                    self.stream(inner);
                     let extent = to_u32(self.records.len() - open, "tokens");
                     self.records[open].extent = extent;
-                    let span = self.handle(group.span_close());
+                    let span = self.handle(close_span);
                     self.records.push(Record {
                         kind: KIND_CLOSE,
                         delimiter,
@@ -180,11 +196,15 @@ impl Encoder {
 
 /// Flattens `stream` into the wire format, giving every token (and both
 /// ends of every group) a handle of its own.
-pub(crate) fn encode(stream: TokenStream) -> Flat {
-    let mut encoder = Encoder {
+pub(crate) fn encode(stream: <Native as Backend>::Stream) -> Flat {
+    encode_with::<Native>(stream)
+}
+
+fn encode_with<B: Backend>(stream: B::Stream) -> Flat<B> {
+    let mut encoder = Encoder::<B> {
         records: Vec::new(),
         text: String::new(),
-        spans: vec![Span::call_site()],
+        spans: vec![B::call_site()],
     };
     encoder.stream(stream);
     let Encoder {
@@ -216,19 +236,27 @@ fn read_u32(bytes: &[u8], at: usize) -> u32 {
     u32::from_le_bytes([bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]])
 }
 
-/// A group being rebuilt: its delimiter, its Open's index and span, and the
-/// trees read so far inside it.
-struct OpenGroup {
+/// A group being rebuilt: its delimiter, its Open's index and extent, its
+/// span, and the trees read so far inside it.
+struct OpenGroup<B: Backend> {
     delimiter: u8,
     index: usize,
-    span: Span,
-    trees: Vec<TokenTree>,
+    extent: usize,
+    span: B::Span,
+    trees: Vec<B::Tree>,
 }
 
 /// Rebuilds a token stream from the wire format, giving each token the span
 /// its handle names in `spans`. Checks the whole buffer; the error names the
 /// first fault found.
-pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
+pub(crate) fn decode(
+    bytes: &[u8],
+    spans: &[<Native as Backend>::Span],
+) -> Result<<Native as Backend>::Stream, String> {
+    decode_with::<Native>(bytes, spans)
+}
+
+fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream, String> {
     if bytes.len() < HEADER_SIZE {
         return Err(format!(
             "buffer of {} bytes is shorter than the header",
@@ -264,26 +292,31 @@ pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
     let text = std::str::from_utf8(&bytes[text_start..])
         .map_err(|e| format!("text is not valid UTF-8: {e}"))?;
 
-    let mut stack: Vec<OpenGroup> = Vec::new();
-    let mut top: Vec<TokenTree> = Vec::new();
-    for i in 0..token_count {
-        let at = HEADER_SIZE + i * RECORD_SIZE;
-        let (kind, delimiter, spacing, punct) =
-            (bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]);
-        let handle = read_u32(bytes, at + 4) as usize;
-        let extent = read_u32(bytes, at + 8) as usize;
-        let offset = read_u32(bytes, at + 12) as usize;
-        let length = read_u32(bytes, at + 16) as usize;
+    // This loop runs for every token of every expansion, in a build where
+    // this crate is usually not optimized: it keeps to plain operations.
+    let mut stack: Vec<OpenGroup<B>> = Vec::new();
+    let mut top: Vec<B::Tree> = Vec::new();
+    // The same handles come back many times with the flag below: each
+    // such span is made once.
+    let mut resolved: Vec<Option<B::Span>> = vec![None; spans.len()];
+    let records = &bytes[HEADER_SIZE..text_start];
+    for (i, r) in records.chunks_exact(RECORD_SIZE).enumerate() {
+        let (kind, delimiter, spacing, punct) = (r[0], r[1], r[2], r[3]);
+        let handle = u32::from_le_bytes([r[4], r[5], r[6], r[7]]) as usize;
+        let extent = u32::from_le_bytes([r[8], r[9], r[10], r[11]]) as usize;
+        let offset = u32::from_le_bytes([r[12], r[13], r[14], r[15]]) as usize;
+        let length = u32::from_le_bytes([r[16], r[17], r[18], r[19]]) as usize;
         let fault = |what: &str| format!("token {i}: {what}");
-        let located = *spans
-            .get(handle & !RESOLVED_AT_CALL_SITE)
-            .ok_or_else(|| fault(&format!("span handle {handle} is unknown")))?;
+        let located = handle & !RESOLVED_AT_CALL_SITE;
+        if located >= spans.len() {
+            return Err(fault(&format!("span handle {handle} is unknown")));
+        }
         // Generated locals among the user's tokens: reported there, resolved
         // like the call site, whatever hygiene the user's tokens carry.
         let span = if handle & RESOLVED_AT_CALL_SITE != 0 {
-            Span::call_site().located_at(located)
+            *resolved[located].get_or_insert_with(|| B::resolved_at_call_site(spans[located]))
         } else {
-            located
+            spans[located]
         };
         let token_text = || -> Result<&str, String> {
             let end = offset
@@ -292,35 +325,22 @@ pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
             end.and_then(|end| text.get(offset..end))
                 .ok_or_else(|| fault("text range is invalid"))
         };
-        let tree: TokenTree = match kind {
-            KIND_IDENT => {
-                let t = token_text()?;
-                match t.strip_prefix("r#") {
-                    Some(raw) => Ident::new_raw(raw, span).into(),
-                    None => Ident::new(t, span).into(),
-                }
-            }
+        let tree = match kind {
+            KIND_IDENT => B::ident(token_text()?, span),
             KIND_LITERAL => {
                 let t = token_text()?;
-                let mut lit: Literal = t
-                    .parse()
-                    .map_err(|_| fault(&format!("`{t}` is not a literal")))?;
-                lit.set_span(span);
-                lit.into()
+                B::literal(t, span).ok_or_else(|| fault(&format!("`{t}` is not a literal")))?
             }
             KIND_PUNCT => {
-                let spacing = match spacing {
-                    0 => Spacing::Alone,
-                    1 => Spacing::Joint,
+                let joint = match spacing {
+                    0 => false,
+                    1 => true,
                     _ => return Err(fault("unknown spacing")),
                 };
-                let c = char::from(punct);
-                if !"=<>!~+-*/%^&|@.,;:#$?'".contains(c) {
+                if !is_punct_char(punct) {
                     return Err(fault("not a punctuation character"));
                 }
-                let mut p = Punct::new(c, spacing);
-                p.set_span(span);
-                p.into()
+                B::punct(punct as char, joint, span)
             }
             KIND_OPEN => {
                 if delimiter > 3 {
@@ -334,6 +354,7 @@ pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
                 stack.push(OpenGroup {
                     delimiter,
                     index: i,
+                    extent,
                     span,
                     trees: Vec::new(),
                 });
@@ -343,25 +364,15 @@ pub(crate) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
                 let open = stack
                     .pop()
                     .ok_or_else(|| fault("closing delimiter without an opening one"))?;
-                let open_extent =
-                    read_u32(bytes, HEADER_SIZE + open.index * RECORD_SIZE + 8) as usize;
                 if open.delimiter != delimiter
-                    || open.index + open_extent != i
+                    || open.index + open.extent != i
                     || extent != i - open.index
                 {
                     return Err(fault(
                         "closing delimiter that does not match its opening one",
                     ));
                 }
-                let delimiter = match delimiter {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    _ => Delimiter::None,
-                };
-                let mut group = Group::new(delimiter, open.trees.into_iter().collect());
-                group.set_span(open.span);
-                group.into()
+                B::group(delimiter, open.trees.into_iter().collect(), open.span)
             }
             _ => return Err(fault(&format!("unknown kind {kind}"))),
         };
@@ -567,6 +578,130 @@ pub(crate) mod tests {
                 fault.contains(message),
                 "{name}: got {fault:?}, expected a message with {message:?}"
             );
+        }
+    }
+
+    /// `tokens` as the decoder should rebuild them once every record whose
+    /// index (in wire order) `keep` rejects is given the call-site handle:
+    /// those tokens at the call site, the others unchanged. A group's span
+    /// is its Open's.
+    fn at_call_site_but(
+        tokens: TokenStream,
+        index: &mut usize,
+        keep: &dyn Fn(usize) -> bool,
+    ) -> TokenStream {
+        let call_site = proc_macro2::Span::call_site();
+        tokens
+            .into_iter()
+            .map(|tree| {
+                let i = *index;
+                *index += 1;
+                match tree {
+                    TokenTree::Group(g) => {
+                        let inner = at_call_site_but(g.stream(), index, keep);
+                        *index += 1;
+                        let mut new = Group::new(g.delimiter(), inner);
+                        new.set_span(if keep(i) { g.span() } else { call_site });
+                        TokenTree::Group(new)
+                    }
+                    mut other => {
+                        if !keep(i) {
+                            other.set_span(call_site);
+                        }
+                        other
+                    }
+                }
+            })
+            .collect()
+    }
+
+    /// Streams easy to get wrong: joint punctuation before other tokens and
+    /// at the end of groups, `//` and `/*` made of two characters,
+    /// lifetimes, raw and non-ASCII identifiers, every literal kind, a
+    /// negative literal, invisible groups.
+    fn tricky_streams() -> Vec<TokenStream> {
+        use proc_macro2::{Ident, Literal, Punct, Spacing, Span};
+        let punct = |c, spacing| TokenTree::Punct(Punct::new(c, spacing));
+        let ident = |s: &str| TokenTree::Ident(Ident::new(s, Span::call_site()));
+        let group =
+            |d, trees: Vec<TokenTree>| TokenTree::Group(Group::new(d, trees.into_iter().collect()));
+        let mut streams: Vec<TokenStream> = SAMPLES.iter().map(|s| s.parse().unwrap()).collect();
+        streams.push(
+            "impl<'a> X for &'a mut Y<'static> where T: 'a { fn f(self) -> Self { a::b::<C>(1..=2, x << 3, |a| a >>= 1); } }"
+                .parse()
+                .unwrap(),
+        );
+        streams.push(
+            [
+                punct('/', Spacing::Joint),
+                punct('/', Spacing::Alone),
+                punct('/', Spacing::Joint),
+                punct('*', Spacing::Alone),
+                ident("x"),
+                punct('=', Spacing::Joint),
+                ident("y"),
+                group(
+                    Delimiter::Parenthesis,
+                    vec![ident("a"), punct('+', Spacing::Joint)],
+                ),
+                punct('-', Spacing::Joint),
+                punct('>', Spacing::Joint),
+                TokenTree::Literal(Literal::i32_unsuffixed(-1)),
+                TokenTree::Literal(Literal::f64_suffixed(-2.5)),
+                TokenTree::Literal(Literal::string("a\"b\\")),
+                TokenTree::Literal(Literal::u8_suffixed(7)),
+                TokenTree::Ident(Ident::new_raw("match", Span::call_site())),
+                ident("größe"),
+                ident("_"),
+                group(
+                    Delimiter::None,
+                    vec![ident("a"), punct('+', Spacing::Alone), ident("b")],
+                ),
+                group(
+                    Delimiter::Bracket,
+                    vec![
+                        group(Delimiter::None, vec![ident("c")]),
+                        punct('#', Spacing::Joint),
+                        punct('!', Spacing::Alone),
+                    ],
+                ),
+                punct('#', Spacing::Joint),
+                punct('!', Spacing::Alone),
+                ident("z"),
+            ]
+            .into_iter()
+            .collect(),
+        );
+        streams
+    }
+
+    /// Sets the handle of every record that `keep` rejects to the call
+    /// site's.
+    fn with_call_site_handles(flat: &mut Flat, keep: &dyn Fn(usize) -> bool) {
+        let count = read_u32(&flat.bytes, 12) as usize;
+        for i in (0..count).filter(|&i| !keep(i)) {
+            let at = HEADER_SIZE + i * RECORD_SIZE + 4;
+            flat.bytes[at..at + 4].copy_from_slice(&0u32.to_le_bytes());
+        }
+    }
+
+    #[test]
+    fn tokens_at_the_call_site_come_back_with_their_spacing_and_kind() {
+        let keeps: [(&str, &dyn Fn(usize) -> bool); 4] = [
+            ("all at the call site", &|_| false),
+            ("every third kept", &|i| i % 3 == 0),
+            ("every seventh kept", &|i| i % 7 == 3),
+            ("all kept", &|_| true),
+        ];
+        for tokens in tricky_streams() {
+            for (name, keep) in keeps {
+                let mut flat = encode(tokens.clone());
+                with_call_site_handles(&mut flat, keep);
+                let back = decode(&flat.bytes, &flat.spans).unwrap();
+                let expected = at_call_site_but(tokens.clone(), &mut 0, keep);
+                assert_eq!(back.to_string(), tokens.to_string(), "{name}: {tokens}");
+                assert_eq!(describe(back), describe(expected), "{name}: {tokens}");
+            }
         }
     }
 }

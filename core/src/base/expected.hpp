@@ -1,8 +1,10 @@
 // A value or an error, for every fallible operation of the engine.
 #pragma once
 
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace feldane {
 
@@ -11,25 +13,80 @@ struct Unit {
   friend bool operator==(const Unit&, const Unit&) = default;
 };
 
+namespace detail {
+
+/// Reached only through a bug: the side of an `Expected` that it does not
+/// hold was asked for. Kept out of the callers' code, which only test the
+/// flag.
+[[noreturn, gnu::cold, gnu::noinline]] inline void expected_wrong_side(bool wanted_value) {
+  throw std::logic_error(wanted_value ? "Expected: value() of an error" : "Expected: error() of a value");
+}
+
+}  // namespace detail
+
 /// Either a `T` or an `E`. Construction from either side is implicit, so a
 /// function returning `Expected<T, E>` can `return value;` or `return error;`.
 /// `T` and `E` must be different types.
+///
+/// A tagged union of its own rather than a `std::variant`: the engine
+/// instantiates it for well over a hundred pairs of types, and the
+/// variant's layers of bases and visitor tables made a large part of the
+/// engine's compile time.
 template <class T, class E>
 class Expected {
- public:
-  Expected(T value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Expected(E error) : v_(std::in_place_index<1>, std::move(error)) {}
+  static_assert(!std::is_same_v<T, E>, "Expected<T, E> needs two different types");
+  static constexpr bool kNothrowMove =
+      std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>;
 
-  bool ok() const { return v_.index() == 0; }
+ public:
+  Expected(T value) : ok_(true) { std::construct_at(&value_, std::move(value)); }
+  Expected(E error) : ok_(false) { std::construct_at(&error_, std::move(error)); }
+
+  Expected(const Expected& other) : ok_(other.ok_) {
+    if (ok_) {
+      std::construct_at(&value_, other.value_);
+    } else {
+      std::construct_at(&error_, other.error_);
+    }
+  }
+  Expected(Expected&& other) noexcept(kNothrowMove) : ok_(other.ok_) {
+    if (ok_) {
+      std::construct_at(&value_, std::move(other.value_));
+    } else {
+      std::construct_at(&error_, std::move(other.error_));
+    }
+  }
+  Expected& operator=(const Expected& other) {
+    if (this != &other) {
+      Expected copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Expected& operator=(Expected&& other) noexcept(kNothrowMove) {
+    if (this != &other) {
+      destroy();
+      ok_ = other.ok_;
+      if (ok_) {
+        std::construct_at(&value_, std::move(other.value_));
+      } else {
+        std::construct_at(&error_, std::move(other.error_));
+      }
+    }
+    return *this;
+  }
+  ~Expected() { destroy(); }
+
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
+  T& value() & { return checked_value(); }
+  const T& value() const& { return const_cast<Expected*>(this)->checked_value(); }
+  T&& value() && { return std::move(checked_value()); }
 
-  E& error() & { return std::get<1>(v_); }
-  const E& error() const& { return std::get<1>(v_); }
-  E&& error() && { return std::get<1>(std::move(v_)); }
+  E& error() & { return checked_error(); }
+  const E& error() const& { return const_cast<Expected*>(this)->checked_error(); }
+  E&& error() && { return std::move(checked_error()); }
 
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
@@ -37,7 +94,27 @@ class Expected {
   const T& operator*() const& { return value(); }
 
  private:
-  std::variant<T, E> v_;
+  T& checked_value() {
+    if (!ok_) detail::expected_wrong_side(true);
+    return value_;
+  }
+  E& checked_error() {
+    if (ok_) detail::expected_wrong_side(false);
+    return error_;
+  }
+  void destroy() {
+    if (ok_) {
+      std::destroy_at(&value_);
+    } else {
+      std::destroy_at(&error_);
+    }
+  }
+
+  union {
+    T value_;
+    E error_;
+  };
+  bool ok_;
 };
 
 }  // namespace feldane

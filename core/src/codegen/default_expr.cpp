@@ -28,7 +28,7 @@ void DefaultExpression::to_tokens(syntax::TokenStream& out) const {
       // about the call underlines the whole path.
       syntax::SpanHandle end = path_->node_span().hi;
       out.append(std::move(b).finish());
-      out.push_group(syntax::Delimiter::Parenthesis, end, end, {});
+      out.push_group(syntax::Delimiter::Parenthesis, end, end, syntax::TokenView{});
       return;
     }
     case Kind::Trait:

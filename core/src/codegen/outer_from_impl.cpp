@@ -1,6 +1,7 @@
 #include "codegen/outer_from_impl.hpp"
 
 #include <string>
+#include <utility>
 
 #include "base/stop.hpp"
 #include "syntax/builder.hpp"
@@ -55,7 +56,7 @@ void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const synt
   b.tokens(impl_generics).node(trait_path).text("for").ident(base.ident->text, base.ident->span);
   b.tokens(type_generics).tokens(where_clause);
   out.append(std::move(b).finish());
-  out.push_group(syntax::Delimiter::Brace, syntax::kCallSite, syntax::kCallSite, body);
+  out.push_group(syntax::Delimiter::Brace, syntax::kCallSite, syntax::kCallSite, std::move(body));
 }
 
 }  // namespace feldane::codegen

@@ -1,6 +1,7 @@
 // The token builder: fixed texts lexed at a chosen span, balanced at the end.
 #include "syntax/builder.hpp"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,16 @@ TokenBuilder& TokenBuilder::integer(std::uint64_t value, SpanHandle span) {
 
 TokenBuilder& TokenBuilder::tokens(TokenView v) {
   toks_.insert(toks_.end(), v.begin(), v.end());
+  return *this;
+}
+
+TokenBuilder& TokenBuilder::tokens(TokenStream&& s) {
+  if (toks_.empty()) {
+    toks_ = std::move(s.tokens);
+  } else {
+    toks_.insert(toks_.end(), std::make_move_iterator(s.tokens.begin()), std::make_move_iterator(s.tokens.end()));
+  }
+  s.tokens.clear();
   return *this;
 }
 

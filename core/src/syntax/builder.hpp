@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "syntax/token.hpp"
@@ -35,12 +36,14 @@ class TokenBuilder {
   TokenBuilder& integer(std::uint64_t value, SpanHandle span);
   /// Appends whole token trees, spans kept.
   TokenBuilder& tokens(TokenView v);
+  /// The same, the trees moved rather than copied.
+  TokenBuilder& tokens(TokenStream&& s);
   /// Appends any node with a `to_tokens(TokenStream&)` member.
   template <class Node>
   TokenBuilder& node(const Node& n) {
     TokenStream s;
     n.to_tokens(s);
-    return tokens(s);
+    return tokens(std::move(s));
   }
 
   /// The balanced stream. Unbalanced delimiters are an internal fault and

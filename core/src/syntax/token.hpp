@@ -95,11 +95,15 @@ struct TokenStream {
   operator TokenView() const { return view(); }
 
   void append(TokenView other) { tokens.insert(tokens.end(), other.begin(), other.end()); }
+  /// Appends `other`'s tokens, moved rather than copied.
+  void append(TokenStream&& other);
   void push(Token t) { tokens.push_back(std::move(t)); }
 
   /// Appends `inner` wrapped in a group with the given delimiter. `span` is
   /// the group's span; `close_span` the closing delimiter's.
   void push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenView inner);
+  /// The same, with `inner`'s tokens moved rather than copied.
+  void push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenStream&& inner);
 
   static TokenStream from(TokenView v) {
     TokenStream s;

@@ -72,6 +72,51 @@ TEST(Builder, AppendedTreesKeepSpansInsideBuiltGroups) {
   EXPECT_EQ(s.tokens[0].span, kCallSite);
 }
 
+// Every field of every token, for comparing streams built two ways.
+std::string describe(TokenView v) {
+  std::string out;
+  for (const Token& t : v) {
+    out += std::to_string(static_cast<int>(t.kind)) + "/" + std::to_string(static_cast<int>(t.delimiter)) + "/" +
+           std::to_string(static_cast<int>(t.spacing)) + "/" + (t.punct != 0 ? std::string(1, t.punct) : "") + "/" +
+           std::to_string(t.span) + "/" + std::to_string(t.extent) + "/" + t.text + " ";
+  }
+  return out;
+}
+
+TEST(Builder, MovedStreamsGiveTheTokensCopiedOnesGive) {
+  const TokenStream head = lex_at("impl X for Y", 2).value();
+  const TokenStream body = lex_at("fn f(&self) -> u8 { [1, 2][0] }", 4).value();
+  TokenStream copied = head;
+  copied.push_group(Delimiter::Brace, 6, 7, body.view());
+  copied.append(head.view());
+
+  // The group's contents with room to spare for what comes before them,
+  // and without.
+  for (const std::size_t spare : {std::size_t{0}, std::size_t{64}}) {
+    TokenStream moved_body = body;
+    moved_body.tokens.reserve(body.size() + spare);
+    TokenStream moved = head;
+    moved.push_group(Delimiter::Brace, 6, 7, std::move(moved_body));
+    TokenStream tail = head;
+    moved.append(std::move(tail));
+    EXPECT_EQ(describe(moved), describe(copied)) << "spare " << spare;
+    expect_balanced(moved);
+    EXPECT_TRUE(moved_body.empty());
+    EXPECT_TRUE(tail.empty());
+  }
+
+  TokenStream into_empty;
+  TokenStream whole = copied;
+  into_empty.append(std::move(whole));
+  EXPECT_EQ(describe(into_empty), describe(copied));
+
+  TokenBuilder b;
+  b.text("a").tokens(TokenStream(body)).text("b");
+  TokenBuilder c;
+  c.text("a").tokens(body.view()).text("b");
+  EXPECT_EQ(describe(std::move(b).finish()), describe(std::move(c).finish()));
+}
+
 TEST(Builder, InternalFaultsStop) {
   const std::pair<const char*, const char*> unbalanced[] = {
       {"impl X {", "leave a delimiter open"},

@@ -1,0 +1,213 @@
+//! The token APIs the bridge works with: the compiler's own (`proc_macro`),
+//! which the derives use, and `proc_macro2`'s, which the tests use, since
+//! they run outside the compiler. The wire format is encoded and decoded
+//! through this one interface, so both take the same path.
+
+/// A delimiter as the wire numbers it: 0 Parenthesis, 1 Brace, 2 Bracket,
+/// 3 None.
+pub(crate) type DelimiterCode = u8;
+
+/// One token tree taken apart, for encoding.
+pub(crate) enum View<B: Backend> {
+    /// An identifier's text (`r#` included for a raw one) and span.
+    Ident(String, B::Span),
+    /// A literal's source text and span.
+    Literal(String, B::Span),
+    /// A punctuation character, whether it is joint, and its span.
+    Punct(char, bool, B::Span),
+    /// A group: its delimiter, contents, span and closing delimiter's span.
+    Group(DelimiterCode, B::Stream, B::Span, B::Span),
+}
+
+/// The token API of this build: the compiler's, or `proc_macro2`'s in the
+/// tests.
+#[cfg(not(test))]
+pub(crate) type Native = ProcMacro;
+/// The token API of this build: the compiler's, or `proc_macro2`'s in the
+/// tests.
+#[cfg(test)]
+pub(crate) type Native = ProcMacro2;
+
+/// What the wire format needs of a token API.
+pub(crate) trait Backend: Sized {
+    /// A token stream.
+    type Stream: IntoIterator<Item = Self::Tree> + FromIterator<Self::Tree>;
+    /// A token tree.
+    type Tree;
+    /// A span.
+    type Span: Copy;
+
+    /// The span of the derive invocation.
+    fn call_site() -> Self::Span;
+    /// Reported where `at` is, but resolving names like the call site.
+    fn resolved_at_call_site(at: Self::Span) -> Self::Span;
+    /// Takes a tree apart.
+    fn view(tree: Self::Tree) -> View<Self>;
+    /// An identifier from its text (`r#` for a raw one). The text must be a
+    /// valid identifier.
+    fn ident(text: &str, span: Self::Span) -> Self::Tree;
+    /// A punctuation character, which must be one of Rust's.
+    fn punct(c: char, joint: bool, span: Self::Span) -> Self::Tree;
+    /// The literal whose source text is `text`, if it is one.
+    fn literal(text: &str, span: Self::Span) -> Option<Self::Tree>;
+    /// A group around `stream`.
+    fn group(delimiter: DelimiterCode, stream: Self::Stream, span: Self::Span) -> Self::Tree;
+}
+
+/// The compiler's token API, for the derives.
+#[cfg(not(test))]
+pub(crate) struct ProcMacro;
+
+#[cfg(not(test))]
+impl Backend for ProcMacro {
+    type Stream = proc_macro::TokenStream;
+    type Tree = proc_macro::TokenTree;
+    type Span = proc_macro::Span;
+
+    fn call_site() -> Self::Span {
+        proc_macro::Span::call_site()
+    }
+
+    fn resolved_at_call_site(at: Self::Span) -> Self::Span {
+        proc_macro::Span::call_site().located_at(at)
+    }
+
+    fn view(tree: Self::Tree) -> View<Self> {
+        use proc_macro::{Delimiter, Spacing, TokenTree};
+        match tree {
+            TokenTree::Ident(ident) => View::Ident(ident.to_string(), ident.span()),
+            TokenTree::Literal(lit) => View::Literal(lit.to_string(), lit.span()),
+            TokenTree::Punct(punct) => View::Punct(
+                punct.as_char(),
+                punct.spacing() == Spacing::Joint,
+                punct.span(),
+            ),
+            TokenTree::Group(group) => {
+                let code = match group.delimiter() {
+                    Delimiter::Parenthesis => 0,
+                    Delimiter::Brace => 1,
+                    Delimiter::Bracket => 2,
+                    Delimiter::None => 3,
+                };
+                View::Group(code, group.stream(), group.span(), group.span_close())
+            }
+        }
+    }
+
+    fn ident(text: &str, span: Self::Span) -> Self::Tree {
+        match text.strip_prefix("r#") {
+            Some(raw) => proc_macro::Ident::new_raw(raw, span).into(),
+            None => proc_macro::Ident::new(text, span).into(),
+        }
+    }
+
+    fn punct(c: char, joint: bool, span: Self::Span) -> Self::Tree {
+        use proc_macro::Spacing;
+        let spacing = if joint {
+            Spacing::Joint
+        } else {
+            Spacing::Alone
+        };
+        let mut punct = proc_macro::Punct::new(c, spacing);
+        punct.set_span(span);
+        punct.into()
+    }
+
+    fn literal(text: &str, span: Self::Span) -> Option<Self::Tree> {
+        let mut lit: proc_macro::Literal = text.parse().ok()?;
+        lit.set_span(span);
+        Some(lit.into())
+    }
+
+    fn group(delimiter: DelimiterCode, stream: Self::Stream, span: Self::Span) -> Self::Tree {
+        use proc_macro::Delimiter;
+        let delimiter = match delimiter {
+            0 => Delimiter::Parenthesis,
+            1 => Delimiter::Brace,
+            2 => Delimiter::Bracket,
+            _ => Delimiter::None,
+        };
+        let mut group = proc_macro::Group::new(delimiter, stream);
+        group.set_span(span);
+        group.into()
+    }
+}
+
+/// `proc_macro2`'s token API, for the tests.
+#[cfg(test)]
+pub(crate) struct ProcMacro2;
+
+#[cfg(test)]
+impl Backend for ProcMacro2 {
+    type Stream = proc_macro2::TokenStream;
+    type Tree = proc_macro2::TokenTree;
+    type Span = proc_macro2::Span;
+
+    fn call_site() -> Self::Span {
+        proc_macro2::Span::call_site()
+    }
+
+    fn resolved_at_call_site(at: Self::Span) -> Self::Span {
+        proc_macro2::Span::call_site().located_at(at)
+    }
+
+    fn view(tree: Self::Tree) -> View<Self> {
+        use proc_macro2::{Delimiter, Spacing, TokenTree};
+        match tree {
+            TokenTree::Ident(ident) => View::Ident(ident.to_string(), ident.span()),
+            TokenTree::Literal(lit) => View::Literal(lit.to_string(), lit.span()),
+            TokenTree::Punct(punct) => View::Punct(
+                punct.as_char(),
+                punct.spacing() == Spacing::Joint,
+                punct.span(),
+            ),
+            TokenTree::Group(group) => {
+                let code = match group.delimiter() {
+                    Delimiter::Parenthesis => 0,
+                    Delimiter::Brace => 1,
+                    Delimiter::Bracket => 2,
+                    Delimiter::None => 3,
+                };
+                View::Group(code, group.stream(), group.span(), group.span_close())
+            }
+        }
+    }
+
+    fn ident(text: &str, span: Self::Span) -> Self::Tree {
+        match text.strip_prefix("r#") {
+            Some(raw) => proc_macro2::Ident::new_raw(raw, span).into(),
+            None => proc_macro2::Ident::new(text, span).into(),
+        }
+    }
+
+    fn punct(c: char, joint: bool, span: Self::Span) -> Self::Tree {
+        use proc_macro2::Spacing;
+        let spacing = if joint {
+            Spacing::Joint
+        } else {
+            Spacing::Alone
+        };
+        let mut punct = proc_macro2::Punct::new(c, spacing);
+        punct.set_span(span);
+        punct.into()
+    }
+
+    fn literal(text: &str, span: Self::Span) -> Option<Self::Tree> {
+        let mut lit: proc_macro2::Literal = text.parse().ok()?;
+        lit.set_span(span);
+        Some(lit.into())
+    }
+
+    fn group(delimiter: DelimiterCode, stream: Self::Stream, span: Self::Span) -> Self::Tree {
+        use proc_macro2::Delimiter;
+        let delimiter = match delimiter {
+            0 => Delimiter::Parenthesis,
+            1 => Delimiter::Brace,
+            2 => Delimiter::Bracket,
+            _ => Delimiter::None,
+        };
+        let mut group = proc_macro2::Group::new(delimiter, stream);
+        group.set_span(span);
+        group.into()
+    }
+}
