@@ -54,160 +54,103 @@ pub(crate) trait Backend: Sized {
     fn group(delimiter: DelimiterCode, stream: Self::Stream, span: Self::Span) -> Self::Tree;
 }
 
-/// The compiler's token API, for the derives.
-#[cfg(not(test))]
-pub(crate) struct ProcMacro;
+/// Implements [`Backend`] for `$name` on the token API of crate `$api`,
+/// which `proc_macro` and `proc_macro2` spell alike.
+macro_rules! backend {
+    ($(#[$attr:meta])* $name:ident, $api:ident) => {
+        $(#[$attr])*
+        pub(crate) struct $name;
 
-#[cfg(not(test))]
-impl Backend for ProcMacro {
-    type Stream = proc_macro::TokenStream;
-    type Tree = proc_macro::TokenTree;
-    type Span = proc_macro::Span;
+        impl Backend for $name {
+            type Stream = $api::TokenStream;
+            type Tree = $api::TokenTree;
+            type Span = $api::Span;
 
-    fn call_site() -> Self::Span {
-        proc_macro::Span::call_site()
-    }
+            fn call_site() -> Self::Span {
+                $api::Span::call_site()
+            }
 
-    fn resolved_at_call_site(at: Self::Span) -> Self::Span {
-        proc_macro::Span::call_site().located_at(at)
-    }
+            fn resolved_at_call_site(at: Self::Span) -> Self::Span {
+                $api::Span::call_site().located_at(at)
+            }
 
-    fn view(tree: Self::Tree) -> View<Self> {
-        use proc_macro::{Delimiter, Spacing, TokenTree};
-        match tree {
-            TokenTree::Ident(ident) => View::Ident(ident.to_string(), ident.span()),
-            TokenTree::Literal(lit) => View::Literal(lit.to_string(), lit.span()),
-            TokenTree::Punct(punct) => View::Punct(
-                punct.as_char(),
-                punct.spacing() == Spacing::Joint,
-                punct.span(),
-            ),
-            TokenTree::Group(group) => {
-                let code = match group.delimiter() {
-                    Delimiter::Parenthesis => 0,
-                    Delimiter::Brace => 1,
-                    Delimiter::Bracket => 2,
-                    Delimiter::None => 3,
+            fn view(tree: Self::Tree) -> View<Self> {
+                use $api::{Delimiter, Spacing, TokenTree};
+                match tree {
+                    TokenTree::Ident(ident) => View::Ident(ident.to_string(), ident.span()),
+                    TokenTree::Literal(lit) => View::Literal(lit.to_string(), lit.span()),
+                    TokenTree::Punct(punct) => View::Punct(
+                        punct.as_char(),
+                        punct.spacing() == Spacing::Joint,
+                        punct.span(),
+                    ),
+                    TokenTree::Group(group) => {
+                        let code = match group.delimiter() {
+                            Delimiter::Parenthesis => 0,
+                            Delimiter::Brace => 1,
+                            Delimiter::Bracket => 2,
+                            Delimiter::None => 3,
+                        };
+                        View::Group(code, group.stream(), group.span(), group.span_close())
+                    }
+                }
+            }
+
+            fn ident(text: &str, span: Self::Span) -> Self::Tree {
+                match text.strip_prefix("r#") {
+                    Some(raw) => $api::Ident::new_raw(raw, span).into(),
+                    None => $api::Ident::new(text, span).into(),
+                }
+            }
+
+            fn punct(c: char, joint: bool, span: Self::Span) -> Self::Tree {
+                use $api::Spacing;
+                let spacing = if joint {
+                    Spacing::Joint
+                } else {
+                    Spacing::Alone
                 };
-                View::Group(code, group.stream(), group.span(), group.span_close())
+                let mut punct = $api::Punct::new(c, spacing);
+                punct.set_span(span);
+                punct.into()
+            }
+
+            fn literal(text: &str, span: Self::Span) -> Option<Self::Tree> {
+                let mut lit: $api::Literal = text.parse().ok()?;
+                lit.set_span(span);
+                Some(lit.into())
+            }
+
+            fn group(
+                delimiter: DelimiterCode,
+                stream: Self::Stream,
+                span: Self::Span,
+            ) -> Self::Tree {
+                use $api::Delimiter;
+                let delimiter = match delimiter {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    _ => Delimiter::None,
+                };
+                let mut group = $api::Group::new(delimiter, stream);
+                group.set_span(span);
+                group.into()
             }
         }
-    }
-
-    fn ident(text: &str, span: Self::Span) -> Self::Tree {
-        match text.strip_prefix("r#") {
-            Some(raw) => proc_macro::Ident::new_raw(raw, span).into(),
-            None => proc_macro::Ident::new(text, span).into(),
-        }
-    }
-
-    fn punct(c: char, joint: bool, span: Self::Span) -> Self::Tree {
-        use proc_macro::Spacing;
-        let spacing = if joint {
-            Spacing::Joint
-        } else {
-            Spacing::Alone
-        };
-        let mut punct = proc_macro::Punct::new(c, spacing);
-        punct.set_span(span);
-        punct.into()
-    }
-
-    fn literal(text: &str, span: Self::Span) -> Option<Self::Tree> {
-        let mut lit: proc_macro::Literal = text.parse().ok()?;
-        lit.set_span(span);
-        Some(lit.into())
-    }
-
-    fn group(delimiter: DelimiterCode, stream: Self::Stream, span: Self::Span) -> Self::Tree {
-        use proc_macro::Delimiter;
-        let delimiter = match delimiter {
-            0 => Delimiter::Parenthesis,
-            1 => Delimiter::Brace,
-            2 => Delimiter::Bracket,
-            _ => Delimiter::None,
-        };
-        let mut group = proc_macro::Group::new(delimiter, stream);
-        group.set_span(span);
-        group.into()
-    }
+    };
 }
 
-/// `proc_macro2`'s token API, for the tests.
-#[cfg(test)]
-pub(crate) struct ProcMacro2;
+#[cfg(not(test))]
+backend!(
+    /// The compiler's token API, for the derives.
+    ProcMacro,
+    proc_macro
+);
 
 #[cfg(test)]
-impl Backend for ProcMacro2 {
-    type Stream = proc_macro2::TokenStream;
-    type Tree = proc_macro2::TokenTree;
-    type Span = proc_macro2::Span;
-
-    fn call_site() -> Self::Span {
-        proc_macro2::Span::call_site()
-    }
-
-    fn resolved_at_call_site(at: Self::Span) -> Self::Span {
-        proc_macro2::Span::call_site().located_at(at)
-    }
-
-    fn view(tree: Self::Tree) -> View<Self> {
-        use proc_macro2::{Delimiter, Spacing, TokenTree};
-        match tree {
-            TokenTree::Ident(ident) => View::Ident(ident.to_string(), ident.span()),
-            TokenTree::Literal(lit) => View::Literal(lit.to_string(), lit.span()),
-            TokenTree::Punct(punct) => View::Punct(
-                punct.as_char(),
-                punct.spacing() == Spacing::Joint,
-                punct.span(),
-            ),
-            TokenTree::Group(group) => {
-                let code = match group.delimiter() {
-                    Delimiter::Parenthesis => 0,
-                    Delimiter::Brace => 1,
-                    Delimiter::Bracket => 2,
-                    Delimiter::None => 3,
-                };
-                View::Group(code, group.stream(), group.span(), group.span_close())
-            }
-        }
-    }
-
-    fn ident(text: &str, span: Self::Span) -> Self::Tree {
-        match text.strip_prefix("r#") {
-            Some(raw) => proc_macro2::Ident::new_raw(raw, span).into(),
-            None => proc_macro2::Ident::new(text, span).into(),
-        }
-    }
-
-    fn punct(c: char, joint: bool, span: Self::Span) -> Self::Tree {
-        use proc_macro2::Spacing;
-        let spacing = if joint {
-            Spacing::Joint
-        } else {
-            Spacing::Alone
-        };
-        let mut punct = proc_macro2::Punct::new(c, spacing);
-        punct.set_span(span);
-        punct.into()
-    }
-
-    fn literal(text: &str, span: Self::Span) -> Option<Self::Tree> {
-        let mut lit: proc_macro2::Literal = text.parse().ok()?;
-        lit.set_span(span);
-        Some(lit.into())
-    }
-
-    fn group(delimiter: DelimiterCode, stream: Self::Stream, span: Self::Span) -> Self::Tree {
-        use proc_macro2::Delimiter;
-        let delimiter = match delimiter {
-            0 => Delimiter::Parenthesis,
-            1 => Delimiter::Brace,
-            2 => Delimiter::Bracket,
-            _ => Delimiter::None,
-        };
-        let mut group = proc_macro2::Group::new(delimiter, stream);
-        group.set_span(span);
-        group.into()
-    }
-}
+backend!(
+    /// `proc_macro2`'s token API, for the tests.
+    ProcMacro2,
+    proc_macro2
+);
