@@ -9,7 +9,7 @@
 #include "fuzz/support/items.hpp"
 #include "syntax/lexer.hpp"
 #include "syntax/printer.hpp"
-#include "util/utf8.hpp"
+#include "syntax/utf8.hpp"
 
 namespace feldane::fuzz {
 
@@ -19,15 +19,7 @@ using syntax::Token;
 using syntax::TokenKind;
 using syntax::TokenStream;
 using syntax::TokenView;
-
-bool valid_utf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    util::DecodedChar c = util::decode_utf8_at(text, pos);
-    if (c.value >= 0xD800 && c.value <= 0xDFFF) return false;
-    pos += c.length;
-  }
-  return true;
-}
+using syntax::valid_utf8;
 
 std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "syntax/lexer.hpp"
-#include "util/utf8.hpp"
+#include "syntax/utf8.hpp"
 
 namespace feldane::bridge {
 
@@ -16,6 +16,7 @@ using syntax::Spacing;
 using syntax::Token;
 using syntax::TokenKind;
 using syntax::TokenView;
+using syntax::valid_utf8;
 
 std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -28,17 +29,6 @@ void write_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 std::string at_token(std::size_t i, std::string_view what) {
   return "token " + std::to_string(i) + ": " + std::string(what);
-}
-
-bool valid_utf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    util::DecodedChar c = util::decode_utf8_at(text, pos);
-    // Ill-formed bytes decode to the surrogate range, which no well-formed
-    // sequence can produce.
-    if (c.value >= 0xD800 && c.value <= 0xDFFF) return false;
-    pos += c.length;
-  }
-  return true;
 }
 
 /// Whether `text` reads as exactly one token of `kind` (an identifier, raw

@@ -21,16 +21,6 @@ int hex_value(char c) {
   return -1;
 }
 
-/// Whether `s` is valid UTF-8 throughout.
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const DecodedChar c = decode_utf8(s, i);
-    if (c.length == 0) return false;
-    i += c.length;
-  }
-  return true;
-}
-
 /// A literal suffix: empty, or one identifier.
 bool valid_suffix(std::string_view s) {
   if (s.empty()) return true;

@@ -41,6 +41,16 @@ inline DecodedChar decode_utf8(std::string_view s, std::size_t i) {
   return {code, len};
 }
 
+/// Whether `s` is valid UTF-8 throughout.
+inline bool valid_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const DecodedChar c = decode_utf8(s, i);
+    if (c.length == 0) return false;
+    i += c.length;
+  }
+  return true;
+}
+
 /// Appends the UTF-8 form of the scalar value `c` to `out`.
 inline void append_utf8(std::string& out, std::uint32_t c) {
   if (c < 0x80) {
