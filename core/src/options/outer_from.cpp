@@ -14,21 +14,22 @@ Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
 }
 
 Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
-  if (keyword_of(item) == "attributes") {
+  const std::string_view name = keyword_of(item);
+  if (name == "attributes") {
     // Written twice, the later list wins.
     Result<meta::PathList> value = meta::from_meta<meta::PathList>(item);
     if (!value.ok()) return std::move(value).error();
     attributes = std::move(value).value();
     return Unit{};
   }
-  if (keyword_of(item) == "forward_attrs") {
+  if (name == "forward_attrs") {
     // Written twice, the later value wins.
     auto value = meta::from_meta<std::optional<ForwardAttrsFilter>>(item);
     if (!value.ok()) return std::move(value).error();
     forward_attrs = std::move(value).value();
     return Unit{};
   }
-  if (keyword_of(item) == "from_ident") {
+  if (name == "from_ident") {
     // The value, if any, is not read; whatever default was there is
     // replaced, without the duplicate check of `default`.
     container.default_ = DefaultExpression::Trait(item.path.node_span());
