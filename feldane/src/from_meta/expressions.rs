@@ -40,7 +40,7 @@ impl FromMeta for Expr {
 
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
-            Lit::Str(lit) => parse_string_contents(lit, Expr::parse),
+            Lit::Str(_) => parse_string_contents(value, Expr::parse),
             _ => Ok(Expr::Lit(syn::ExprLit {
                 attrs: Vec::new(),
                 lit: value.clone(),

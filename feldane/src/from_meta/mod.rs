@@ -11,7 +11,7 @@ mod types;
 mod wrappers;
 
 use syn::parse::Parser;
-use syn::{Expr, Lit, LitStr, Meta};
+use syn::{Expr, Lit, Meta};
 
 pub use self::case_rule::CaseRule;
 use crate::ast::NestedMeta;
@@ -172,8 +172,13 @@ pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
 
 /// Parses the decoded contents of a string literal with `parser`, every
 /// token spanned at the literal. Contents that do not parse, or are not
-/// consumed whole, fail at the literal with the parser's message.
-pub(crate) fn parse_string_contents<P: Parser>(lit: &LitStr, parser: P) -> Result<P::Output> {
-    lit.parse_with(parser)
-        .map_err(|e| Error::custom(e).with_span(lit))
+/// consumed whole, fail at the literal with the parser's message; any other
+/// literal is of the wrong type.
+pub(crate) fn parse_string_contents<P: Parser>(value: &Lit, parser: P) -> Result<P::Output> {
+    match value {
+        Lit::Str(lit) => lit
+            .parse_with(parser)
+            .map_err(|e| Error::custom(e).with_span(lit)),
+        _ => Err(Error::unexpected_lit_type(value)),
+    }
 }

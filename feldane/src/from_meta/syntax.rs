@@ -101,10 +101,7 @@ lit_kinds! {
 /// ```
 impl FromMeta for Visibility {
     fn from_value(value: &Lit) -> Result<Self> {
-        match value {
-            Lit::Str(lit) => parse_string_contents(lit, Visibility::parse),
-            _ => Err(Error::unexpected_lit_type(value)),
-        }
+        parse_string_contents(value, Visibility::parse)
     }
 }
 

@@ -64,10 +64,7 @@ fn peel_type(mut ty: Type) -> Type {
 /// A type from a string, with the parser's message at the literal when the
 /// contents do not parse.
 fn type_from_value(value: &Lit) -> Result<Type> {
-    match value {
-        Lit::Str(lit) => parse_string_contents(lit, Type::parse),
-        _ => Err(Error::unexpected_lit_type(value)),
-    }
+    parse_string_contents(value, Type::parse)
 }
 
 /// A type from an expression: a literal as [`type_from_value`], any other
@@ -122,20 +119,14 @@ type_kinds! {
 /// `x = "'a"`: a lifetime, written inside a string.
 impl FromMeta for syn::Lifetime {
     fn from_value(value: &Lit) -> Result<Self> {
-        match value {
-            Lit::Str(lit) => parse_string_contents(lit, syn::Lifetime::parse),
-            _ => Err(Error::unexpected_lit_type(value)),
-        }
+        parse_string_contents(value, syn::Lifetime::parse)
     }
 }
 
 type Bounds = Punctuated<TypeParamBound, Token![+]>;
 
 fn bounds_from_value(value: &Lit) -> Result<Bounds> {
-    match value {
-        Lit::Str(lit) => parse_string_contents(lit, Bounds::parse_terminated),
-        _ => Err(Error::unexpected_lit_type(value)),
-    }
+    parse_string_contents(value, Bounds::parse_terminated)
 }
 
 fn bounds_from_expr(expr: &Expr) -> Result<Bounds> {
