@@ -34,8 +34,11 @@ fn main() {
         "no sources of feldane-expand found in {}",
         parts.display()
     );
+    // `feldane-expand --version` prints the package's version.
+    let version = std::env::var("CARGO_PKG_VERSION").expect("cargo sets CARGO_PKG_VERSION");
     cc::Build::new()
         .cpp(true)
+        .define("FELDANE_EXPAND_VERSION", format!("\"{version}\"").as_str())
         .std("c++20")
         .opt_level(2)
         .debug(false)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +94,35 @@ TEST(CommandLine, HelpPrintsTheUsageText) {
     ToolRun r = run_tool({flag});
     EXPECT_EQ(r.status, kExpandedCleanly);
     EXPECT_EQ(r.out, usage_text());
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+/// The version of the workspace manifest's `[workspace.package]`, the one
+/// cargo builds every package with.
+std::string workspace_version() {
+  std::ifstream manifest(FELDANE_TESTDATA_DIR "/../Cargo.toml");
+  EXPECT_TRUE(manifest) << "cannot read the workspace's Cargo.toml";
+  std::string line;
+  bool in_package = false;
+  while (std::getline(manifest, line)) {
+    if (line.starts_with("[")) in_package = line == "[workspace.package]";
+    const std::string_view key = "version = \"";
+    if (in_package && line.starts_with(key) && line.ends_with('"')) {
+      return line.substr(key.size(), line.size() - key.size() - 1);
+    }
+  }
+  ADD_FAILURE() << "no version in [workspace.package]";
+  return "";
+}
+
+TEST(CommandLine, VersionPrintsTheVersionCargoBuildsWith) {
+  const std::string expected = "feldane-expand " + workspace_version() + "\n";
+  for (std::vector<std::string_view> args :
+       {std::vector<std::string_view>{"-V"}, {"--version"}, {"--raw", "--version"}}) {
+    ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, kExpandedCleanly);
+    EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
   }
 }

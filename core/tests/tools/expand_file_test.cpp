@@ -33,6 +33,28 @@ TEST(ExpandFile, ReportsErrorsWhereTheCompilerWould) {
   EXPECT_EQ(r.err, "src/lib.rs:2:21: error: feldane::FromMetaItem has been replaced by feldane::FromMeta\n");
 }
 
+TEST(ExpandFile, AnErrorWithoutSpanIsAtTheStartOfTheDerivesPath) {
+  // The positions rustc reports for these derives: the first token of the
+  // path as written in the derive list.
+  ToolRun r = expand(
+      "#[derive(feldane::FromMetaItem)]\n"
+      "struct A;\n"
+      "#[derive(Debug, ::feldane::FromMetaItem)]\n"
+      "struct B;\n"
+      "#[derive(\n"
+      "    feldane\n"
+      "        :: FromMetaItem\n"
+      ")]\n"
+      "struct C;\n");
+  EXPECT_EQ(r.status, kReportedErrors);
+  EXPECT_EQ(r.out,
+            "// #[derive(FromMetaItem)] on `A` at src/lib.rs:1:10\n\n"
+            "// #[derive(FromMetaItem)] on `B` at src/lib.rs:3:17\n\n"
+            "// #[derive(FromMetaItem)] on `C` at src/lib.rs:6:5\n");
+  const std::string message = ": error: feldane::FromMetaItem has been replaced by feldane::FromMeta\n";
+  EXPECT_EQ(r.err, "src/lib.rs:1:10" + message + "src/lib.rs:3:17" + message + "src/lib.rs:6:5" + message);
+}
+
 TEST(ExpandFile, AParseErrorPointsAtTheOffendingToken) {
   ToolRun r = expand("#[derive(FromField)]\nstruct S { a: }\n");
   EXPECT_EQ(r.status, kReportedErrors);

@@ -5,6 +5,12 @@
 #include <optional>
 #include <vector>
 
+// The version of the feldane workspace: cargo's build script passes its
+// package version, the CMake build reads the same line of Cargo.toml.
+#ifndef FELDANE_EXPAND_VERSION
+#error "FELDANE_EXPAND_VERSION must name the tool's version (the build defines it)"
+#endif
+
 namespace feldane::tools {
 
 namespace {
@@ -32,7 +38,14 @@ std::string_view usage_text() {
       "  --derive NAME  only the derives named NAME (FromMeta, FromDeriveInput, ...)\n"
       "  --item NAME    only the derives on the structs, enums and unions named NAME\n"
       "Both filters may be given more than once; a derive is shown when it passes both.\n"
+      "  -V, --version  print the tool's version\n"
+      "  -h, --help     print this text\n"
       "Exit status: 0 expanded cleanly, 1 errors reported, 2 bad input.\n";
+  return kText;
+}
+
+std::string_view version_text() {
+  static constexpr std::string_view kText = "feldane-expand " FELDANE_EXPAND_VERSION "\n";
   return kText;
 }
 
@@ -52,6 +65,10 @@ Expected<CommandLine, std::string> parse_command_line(std::span<const std::strin
     }
     if (arg == "-h" || arg == "--help") {
       line.help = true;
+      continue;
+    }
+    if (arg == "-V" || arg == "--version") {
+      line.version = true;
       continue;
     }
     if (arg == "--raw") {
@@ -78,7 +95,7 @@ Expected<CommandLine, std::string> parse_command_line(std::span<const std::strin
       line.options.items.emplace_back(*value);
     }
   }
-  if (!line.help && line.path.empty()) return std::string("no file given");
+  if (!line.help && !line.version && line.path.empty()) return std::string("no file given");
   return line;
 }
 
@@ -91,6 +108,10 @@ int run_command_line(std::span<const std::string_view> args, std::ostream& out, 
   }
   if (line->help) {
     out << usage_text();
+    return kExpandedCleanly;
+  }
+  if (line->version) {
+    out << version_text();
     return kExpandedCleanly;
   }
   return expand_file(line->path, out, err, line->options);

@@ -14,15 +14,21 @@ namespace feldane::tools {
 
 /// What a command line asks for.
 struct CommandLine {
-  /// The file to expand; empty when `help` is set.
+  /// The file to expand; empty when `help` or `version` is set.
   std::string path;
   ExpandOptions options;
   /// `-h` or `--help`: print the usage text and nothing else.
   bool help = false;
+  /// `-V` or `--version`: print the version line and nothing else.
+  bool version = false;
 };
 
 /// The usage text printed by `--help`.
 std::string_view usage_text();
+
+/// The line printed by `--version`: "feldane-expand " and the version of the
+/// feldane packages the tool was built from.
+std::string_view version_text();
 
 /// Reads the arguments that follow the program name. A usage error gives
 /// its message ("unknown option `--x`", ...).

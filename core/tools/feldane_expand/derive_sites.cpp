@@ -40,7 +40,7 @@ std::optional<DeriveRequest> feldane_derive(TokenView v) {
   }
   auto kind = derive::derive_kind_from_name(segments.back()->text);
   if (!kind) return std::nullopt;
-  return DeriveRequest{*kind, segments.back()->span};
+  return DeriveRequest{*kind, v[0].span};
 }
 
 /// The contents of `#[derive(...)]` when the attribute at `attr` (its `#`)

@@ -13,8 +13,11 @@ namespace feldane::tools {
 /// One derive named in a `#[derive(...)]` list.
 struct DeriveRequest {
   derive::DeriveKind kind;
-  /// The derive's name token, where the compiler reports its stops.
-  syntax::SpanHandle name_span = syntax::kCallSite;
+  /// The first token of the derive's path as written (`FromMeta`,
+  /// `feldane` of `feldane::FromMeta`, `::` of `::feldane::FromMeta`): the
+  /// compiler's call site of the derive, where it reports the errors that
+  /// carry no span of their own.
+  syntax::SpanHandle call_site = syntax::kCallSite;
 };
 
 /// A struct, enum or union with at least one feldane derive.

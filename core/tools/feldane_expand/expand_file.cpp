@@ -129,7 +129,7 @@ int expand_source(std::string_view path, std::string_view text, std::ostream& ou
     if (!selected_item(site, options)) continue;
     for (const DeriveRequest& request : site.derives) {
       if (!selected_derive(request, options)) continue;
-      syntax::SourcePosition call_site = source->position(request.name_span, {});
+      syntax::SourcePosition call_site = source->position(request.call_site, {});
       if (!first) out << '\n';
       first = false;
       out << "// #[derive(" << derive::derive_name(request.kind) << ")] on `" << site.name << "` at "

@@ -38,7 +38,7 @@ fn expands_every_derive_in_file_order() {
         headers(&out),
         [
             "// #[derive(FromMeta)] on `RetryOptions` at tests/fixtures/options.rs:7:17",
-            "// #[derive(FromMeta)] on `Backoff` at tests/fixtures/options.rs:16:39",
+            "// #[derive(FromMeta)] on `Backoff` at tests/fixtures/options.rs:16:30",
         ]
     );
     assert!(
@@ -93,7 +93,7 @@ fn filters_show_one_expansion() {
     let cases: &[(&[&str], &[&str])] = &[
         (
             &["--item", "Backoff"],
-            &["// #[derive(FromMeta)] on `Backoff` at tests/fixtures/options.rs:16:39"],
+            &["// #[derive(FromMeta)] on `Backoff` at tests/fixtures/options.rs:16:30"],
         ),
         (
             &["--derive=FromMeta", "--item=RetryOptions"],
@@ -153,4 +153,63 @@ fn help_lists_the_options() {
     for option in ["--raw", "--derive NAME", "--item NAME"] {
         assert!(out.contains(option), "{option} missing from {out}");
     }
+}
+
+#[test]
+fn version_is_the_package_version() {
+    for flag in ["-V", "--version"] {
+        let output = run(&[flag], None);
+        assert_eq!(output.status.code(), Some(0), "{output:?}");
+        assert_eq!(
+            text(&output.stdout),
+            concat!("feldane-expand ", env!("CARGO_PKG_VERSION"), "\n")
+        );
+        assert_eq!(text(&output.stderr), "");
+    }
+}
+
+/// The `(line:col, message)` of each error in a trybuild `.stderr` file:
+/// rustc's own report.
+fn rustc_errors(stderr: &str) -> Vec<(String, String)> {
+    let lines: Vec<&str> = stderr.lines().collect();
+    let mut errors = Vec::new();
+    for (i, line) in lines.iter().enumerate() {
+        let Some(message) = line.strip_prefix("error: ") else {
+            continue;
+        };
+        let place = lines[i + 1]
+            .trim_start()
+            .strip_prefix("--> ")
+            .expect("a place line");
+        let (_, line_col) = place.split_once(".rs:").expect("file.rs:line:col");
+        errors.push((line_col.to_owned(), message.to_owned()));
+    }
+    errors
+}
+
+#[test]
+fn errors_without_a_span_are_where_rustc_reports_them() {
+    // feldane's compile-fail test of `FromMetaItem`, derived by name and by
+    // path, and the errors rustc reported for it.
+    let ui = "../../feldane/tests/ui/from_meta_item";
+    let source = format!("{ui}.rs");
+    let stderr = std::fs::read_to_string(format!("{}/{ui}.stderr", env!("CARGO_MANIFEST_DIR")))
+        .expect("the UI test's expected output");
+    let expected = rustc_errors(&stderr);
+    assert_eq!(expected.len(), 2, "{stderr}");
+
+    let output = run(&["--raw", &source], None);
+    assert_eq!(output.status.code(), Some(1), "{output:?}");
+    let prefix = format!("{source}:");
+    let reported: Vec<(String, String)> = text(&output.stderr)
+        .lines()
+        .map(|line| {
+            let rest = line
+                .strip_prefix(&prefix)
+                .expect("file:line:col: error: message");
+            let (line_col, message) = rest.split_once(": error: ").expect("an error line");
+            (line_col.to_owned(), message.to_owned())
+        })
+        .collect();
+    assert_eq!(reported, expected);
 }
