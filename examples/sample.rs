@@ -1,5 +1,5 @@
 //! The options of a procedural macro, `#[retry(...)]`, read with feldane.
-//! `scripts/demo` shows what the derives below expand to.
+//! `scripts/expand-sample` shows what the derives below expand to.
 
 use feldane::util::Flag;
 use feldane::FromMeta;

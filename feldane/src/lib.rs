@@ -14,6 +14,7 @@
 
 pub mod ast;
 pub mod error;
+#[doc(hidden)]
 pub mod export;
 mod from_meta;
 mod traits;
@@ -29,3 +30,8 @@ pub use crate::traits::{
 
 #[cfg(feature = "derive")]
 pub use feldane_macro::*;
+
+// The examples of the package's README run with the crate's doc tests.
+#[cfg(all(doctest, feature = "derive"))]
+#[doc = include_str!("../README.md")]
+struct ReadmeExamples;
