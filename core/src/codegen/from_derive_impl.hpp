@@ -39,8 +39,6 @@ class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>,
   /// its inner type, which must then read derive inputs itself.
   syntax::Path trait_bound() const;
 
-  syntax::TokenStream param_name() const;
-
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;
 };

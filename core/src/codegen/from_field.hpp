@@ -28,8 +28,6 @@ class FromFieldImpl : public OuterFromImpl<FromFieldImpl>, public ExtractAttribu
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
 
-  syntax::TokenStream param_name() const;
-
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;
 };

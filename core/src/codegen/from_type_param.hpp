@@ -31,8 +31,6 @@ class FromTypeParamImpl : public OuterFromImpl<FromTypeParamImpl>,
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
 
-  syntax::TokenStream param_name() const;
-
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;
 };

@@ -34,8 +34,6 @@ class FromVariantImpl : public OuterFromImpl<FromVariantImpl>,
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
 
-  syntax::TokenStream param_name() const;
-
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;
 };
