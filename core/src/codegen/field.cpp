@@ -169,6 +169,17 @@ void CheckMissing::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   if (f.multiple || f.default_) return;
   TokenBuilder b;
+  if (!f.own_reader) {
+    // A field read `with` a function asks nothing of its type: absent, it
+    // is missing.
+    b.text("if !");
+    local(b, f);
+    b.text(".0 { __errors.push(::feldane::Error::missing_field(");
+    name_literal(b, f);
+    b.text(")); }");
+    out.append(std::move(b).finish());
+    return;
+  }
   b.text("::feldane::export::fill_missing(&mut ");
   local(b, f);
   b.text(", &mut __errors, ");
