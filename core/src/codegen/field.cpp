@@ -135,7 +135,7 @@ void MatchArm::to_tokens(TokenStream& out) const {
       local(b, f);
       b.text(".len(), ").node(*f.with).text(") { ");
       local(b, f);
-      b.text(".push(__val) } }");
+      b.text(".push(__val); } }");
     } else {
       b.text(" => ::feldane::export::read_once(&mut ");
       local(b, f);
@@ -150,7 +150,7 @@ void MatchArm::to_tokens(TokenStream& out) const {
     extractor(b, f);
     b.text(") { ");
     local(b, f);
-    b.text(".push(__val) } }");
+    b.text(".push(__val); } }");
   } else {
     b.text(" => { if !");
     local(b, f);
@@ -214,23 +214,35 @@ void FlattenInitializer::to_tokens(TokenStream& out) const {
 void Initializer::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   TokenBuilder b;
-  if (f.default_) {
+  if (f.default_ && f.multiple) {
     // The fixed tokens sit at the default, so a default of the wrong type
     // is reported there.
     b.at(f.default_->anchor());
     local(b, f);
-    if (f.multiple) {
-      b.text(": if !");
-      local(b, f);
-      b.text(".is_empty() { ");
-      local(b, f);
-      b.text(" } else { ");
-    } else {
-      b.text(": if let Some(__val) = ");
-      local(b, f);
-      b.text(".1 { __val } else { ");
+    b.text(": if ");
+    local(b, f);
+    b.text(".is_empty() { ").node(*f.default_).text(" } else { ");
+    local(b, f);
+    b.text(" }");
+  } else if (f.default_) {
+    // The value, or else the default, in the form clippy asks for of a
+    // hand-written reader; the fixed tokens sit at the default as above.
+    const DefaultExpression& d = *f.default_;
+    b.at(d.anchor());
+    local(b, f);
+    b.text(": ");
+    local(b, f);
+    switch (d.kind()) {
+      case DefaultExpression::Kind::Inherit:
+        b.text(".1.unwrap_or(").node(d).text(")");
+        break;
+      case DefaultExpression::Kind::Explicit:
+        b.text(".1.unwrap_or_else(").node(d.path()).text(")");
+        break;
+      case DefaultExpression::Kind::Trait:
+        b.text(".1.unwrap_or_default()");
+        break;
     }
-    b.node(*f.default_).text(" }");
   } else if (f.multiple) {
     local(b, f);
     b.text(": ");

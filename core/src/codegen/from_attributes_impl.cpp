@@ -8,7 +8,7 @@ using syntax::TokenStream;
 
 namespace {
 
-constexpr std::string_view kSignature =
+constexpr std::string_view kFromAttributesSignature =
     "fn from_attributes(__di: &[::feldane::export::syn::Attribute]) -> ::feldane::Result<Self>";
 
 }  // namespace
@@ -27,11 +27,11 @@ syntax::Path FromAttributesImpl::trait_bound() const {
 
 void FromAttributesImpl::to_tokens(TokenStream& out) const {
   if (base_.data.is_newtype()) {
-    wrap(newtype_method(base_, kSignature, "::feldane::FromAttributes", "from_attributes", param), out);
+    wrap(newtype_method(base_, kFromAttributesSignature, "::feldane::FromAttributes", "from_attributes", param), out);
     return;
   }
   OuterMethod method;
-  method.signature = kSignature;
+  method.signature = kFromAttributesSignature;
   method.param = param;
   method.extractor = extractor();
   method.names_type = true;

@@ -26,7 +26,7 @@ syntax::Path FromDeriveInputImpl::trait_bound() const {
 
 namespace {
 
-constexpr std::string_view kSignature =
+constexpr std::string_view kFromDeriveInputSignature =
     "fn from_derive_input(__di: &::feldane::export::syn::DeriveInput) -> ::feldane::Result<Self>";
 
 /// `data: <reader>(&__di.data)?,` with the fixed tokens at the field's name,
@@ -49,11 +49,12 @@ void data_member(TokenBuilder& b, const options::ForwardedField& data) {
 
 void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
   if (base_.data.is_newtype()) {
-    wrap(newtype_method(base_, kSignature, "::feldane::FromDeriveInput", "from_derive_input", param), out);
+    wrap(newtype_method(base_, kFromDeriveInputSignature, "::feldane::FromDeriveInput", "from_derive_input", param),
+         out);
     return;
   }
   OuterMethod method;
-  method.signature = kSignature;
+  method.signature = kFromDeriveInputSignature;
   method.param = param;
   method.extractor = extractor();
   method.from_ident = from_ident;
@@ -65,11 +66,11 @@ void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
     method.checks = std::move(checks).finish();
   }
   TokenBuilder before;
-  if (ident != nullptr) before.ident(ident->text, ident->span).text(": __di.ident.clone(),");
+  if (ident != nullptr) magic_member(before, *ident, "", param, ".ident.clone", "()");
   if (generics != nullptr) {
-    before.ident(generics->text, generics->span).text(": ::feldane::FromGenerics::from_generics(&__di.generics)?,");
+    magic_member(before, *generics, "::feldane::FromGenerics::from_generics(&", param, ".generics)", "?");
   }
-  if (vis != nullptr) before.ident(vis->text, vis->span).text(": __di.vis.clone(),");
+  if (vis != nullptr) magic_member(before, *vis, "", param, ".vis.clone", "()");
   method.members_before_attrs = std::move(before).finish();
   if (data != nullptr) {
     TokenBuilder after;

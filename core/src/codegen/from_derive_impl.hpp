@@ -14,6 +14,7 @@
 #include "meta/path_list.hpp"
 #include "options/forwarded_field.hpp"
 #include "options/from_derive.hpp"
+#include "options/magic_field.hpp"
 #include "options/shape.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
@@ -25,8 +26,8 @@ class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>,
                             public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
-  const syntax::Ident* generics = nullptr;
-  const syntax::Ident* vis = nullptr;
+  const options::MagicField* generics = nullptr;
+  const options::MagicField* vis = nullptr;
   const options::ForwardedField* data = nullptr;
   /// nullptr: no shape check.
   const options::DeriveInputShapeSet* supports = nullptr;

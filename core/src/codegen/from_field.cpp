@@ -26,9 +26,9 @@ void FromFieldImpl::to_tokens(TokenStream& out) const {
   method.extractor = extractor();
   method.from_ident = from_ident;
   TokenBuilder b;
-  if (ident != nullptr) b.ident(ident->text, ident->span).text(": __field.ident.clone(),");
-  if (ty != nullptr) b.ident(ty->text, ty->span).text(": __field.ty.clone(),");
-  if (vis != nullptr) b.ident(vis->text, vis->span).text(": __field.vis.clone(),");
+  if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
+  if (ty != nullptr) magic_member(b, *ty, "", param, ".ty.clone", "()");
+  if (vis != nullptr) magic_member(b, *vis, "", param, ".vis.clone", "()");
   method.members_before_attrs = std::move(b).finish();
   wrap(outer_method(base_, forward_attrs_, std::move(method)), out);
 }

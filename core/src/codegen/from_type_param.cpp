@@ -26,11 +26,9 @@ void FromTypeParamImpl::to_tokens(TokenStream& out) const {
   method.extractor = extractor();
   method.from_ident = from_ident;
   TokenBuilder b;
-  if (ident != nullptr) b.ident(ident->text, ident->span).text(": __type_param.ident.clone(),");
-  if (bounds != nullptr) {
-    b.ident(bounds->text, bounds->span).text(": __type_param.bounds.clone().into_iter().collect::<Vec<_>>(),");
-  }
-  if (default_ != nullptr) b.ident(default_->text, default_->span).text(": __type_param.default.clone(),");
+  if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
+  if (bounds != nullptr) magic_member(b, *bounds, "", param, ".bounds.clone().into_iter().collect::<Vec<_>>", "()");
+  if (default_ != nullptr) magic_member(b, *default_, "", param, ".default.clone", "()");
   method.members_before_attrs = std::move(b).finish();
   wrap(outer_method(base_, forward_attrs_, std::move(method)), out);
 }

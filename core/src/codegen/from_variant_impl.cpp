@@ -32,15 +32,14 @@ void FromVariantImpl::to_tokens(TokenStream& out) const {
     method.checks = std::move(checks).finish();
   }
   TokenBuilder before;
-  if (ident != nullptr) before.ident(ident->text, ident->span).text(": __variant.ident.clone(),");
+  if (ident != nullptr) magic_member(before, *ident, "", param, ".ident.clone", "()");
   if (discriminant != nullptr) {
-    before.ident(discriminant->text, discriminant->span)
-        .text(": __variant.discriminant.as_ref().map(|(_, expr)| expr.clone()),");
+    magic_member(before, *discriminant, "", param, ".discriminant.as_ref().map", "(|(_, expr)| expr.clone())");
   }
   method.members_before_attrs = std::move(before).finish();
   if (fields != nullptr) {
     TokenBuilder after;
-    after.ident(fields->text, fields->span).text(": ::feldane::ast::Fields::try_from(&__variant.fields)?,");
+    magic_member(after, *fields, "::feldane::ast::Fields::try_from(&", param, ".fields)", "?");
     method.members_after_attrs = std::move(after).finish();
   }
   wrap(outer_method(base_, forward_attrs_, std::move(method)), out);

@@ -58,6 +58,19 @@ void default_declaration(TokenBuilder& b, const TraitImpl& base, bool from_ident
   }
 }
 
+void magic_member(TokenBuilder& b, const options::MagicField& field, std::string_view before, std::string_view param,
+                  std::string_view after, std::string_view last) {
+  b.ident(field.ident.text, field.ident.span).text(":");
+  // The parameter sits in parentheses of the type's own span: rustc joins
+  // an expression's span from its first token to its last only when both
+  // are the user's, and the parameter resolves like the call site.
+  b.at(field.ty.lo).text(before).text("(");
+  b.ident(param, syntax::resolved_at_call_site(field.ty.lo));
+  b.text(")").text(after);
+  b.at(field.ty.hi).text(last);
+  b.at(syntax::kCallSite).text(",");
+}
+
 void post_transform(TokenBuilder& b, const TraitImpl& base) {
   if (auto call = base.post_transform_call()) b.tokens(*call);
 }

@@ -8,6 +8,7 @@
 
 #include "codegen/attrs_field.hpp"
 #include "codegen/trait_impl.hpp"
+#include "options/magic_field.hpp"
 #include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 
@@ -51,6 +52,15 @@ syntax::TokenStream newtype_method(const TraitImpl& base, std::string_view signa
 /// ::feldane::export::From::from(<param>.ident.clone());`. Otherwise the
 /// container default's declaration, if it has one.
 void default_declaration(syntax::TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param);
+
+/// A magic field's member of the struct literal: `name: <before>(<param>)
+/// <after><last>,`. The value's tokens carry the span of the field's type,
+/// `last` at its end and the others at its start, so that rustc reports a
+/// field of the wrong type at the whole type (it spans an expression from
+/// its first token to its last). The parameter resolves like the call
+/// site, where the method declares it.
+void magic_member(syntax::TokenBuilder& b, const options::MagicField& field, std::string_view before,
+                  std::string_view param, std::string_view after, std::string_view last);
 
 /// The container transform after the built value, when there is one.
 void post_transform(syntax::TokenBuilder& b, const TraitImpl& base);

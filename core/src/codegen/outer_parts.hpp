@@ -10,6 +10,7 @@
 #include "codegen/attrs_field.hpp"
 #include "codegen/trait_impl.hpp"
 #include "meta/path_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/builder.hpp"
@@ -23,7 +24,7 @@ struct OuterParts {
   ForwardAttrs forward_attrs_;
   bool from_ident = false;
   /// The user's `ident` magic field, nullptr when the struct lacks it.
-  const syntax::Ident* ident = nullptr;
+  const options::MagicField* ident = nullptr;
   /// The generated method's parameter, `__di`, `__field`, ...
   std::string_view param;
 
