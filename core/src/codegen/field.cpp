@@ -5,7 +5,6 @@
 #include "base/stop.hpp"
 #include "codegen/postfix_transform.hpp"
 #include "syntax/builder.hpp"
-#include "syntax/lexer.hpp"
 #include "syntax/parse.hpp"
 
 namespace feldane::codegen {
@@ -78,12 +77,13 @@ void name_patterns(TokenBuilder& b, std::string_view name, const std::vector<std
   for (std::string_view alias : aliases) b.text("|").str(alias);
 }
 
-syntax::Expr default_field_reader(syntax::SpanHandle span) {
-  auto tokens = syntax::lex_at("::feldane::FromMeta::from_meta", span);
-  if (tokens.ok()) {
-    auto expr = syntax::parse_all(tokens->view(), syntax::parse_expr);
-    if (expr.ok()) return std::move(expr).value();
-  }
+syntax::Expr default_field_reader(syntax::Span span) {
+  TokenBuilder b(span.lo);
+  b.text("::feldane::FromMeta::");
+  b.at(span.hi).text("from_meta");
+  const TokenStream tokens = std::move(b).finish();
+  auto expr = syntax::parse_all(tokens.view(), syntax::parse_expr);
+  if (expr.ok()) return std::move(expr).value();
   stop("internal error: the default field reader does not parse");
 }
 
@@ -280,7 +280,7 @@ Field as_codegen_field(const options::InputField& field) {
   if (field.with) {
     f.with = meta::MaybeOwned<syntax::Expr>::borrowed(field.with->as_expr());
   } else {
-    f.with = meta::MaybeOwned<syntax::Expr>::owned(default_field_reader(field.ty.node_span().lo));
+    f.with = meta::MaybeOwned<syntax::Expr>::owned(default_field_reader(field.ty.node_span()));
     f.own_reader = true;
   }
   f.post_transform = field.post_transform ? &*field.post_transform : nullptr;
