@@ -30,12 +30,9 @@ void FromAttributesImpl::to_tokens(TokenStream& out) const {
     wrap(newtype_method(base_, kFromAttributesSignature, "::feldane::FromAttributes", "from_attributes", param), out);
     return;
   }
-  OuterMethod method;
-  method.signature = kFromAttributesSignature;
-  method.param = param;
-  method.extractor = extractor();
-  method.names_type = true;
-  wrap(outer_method(base_, forward_attrs_, std::move(method)), out);
+  OuterMethod m = method(kFromAttributesSignature);
+  m.names_type = true;
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen

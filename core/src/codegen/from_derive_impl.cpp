@@ -53,17 +53,14 @@ void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
          out);
     return;
   }
-  OuterMethod method;
-  method.signature = kFromDeriveInputSignature;
-  method.param = param;
-  method.extractor = extractor();
-  method.from_ident = from_ident;
-  method.names_type = true;
+  OuterMethod m = method(kFromDeriveInputSignature);
+  m.from_ident = from_ident;
+  m.names_type = true;
   if (supports != nullptr) {
     TokenBuilder checks;
     checks.node(*supports);
     checks.text("__errors.handle(__validate_body(&__di.data));");
-    method.checks = std::move(checks).finish();
+    m.checks = std::move(checks).finish();
   }
   TokenBuilder before;
   if (ident != nullptr) magic_member(before, *ident, "", param, ".ident.clone", "()");
@@ -71,13 +68,13 @@ void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
     magic_member(before, *generics, "::feldane::FromGenerics::from_generics(&", param, ".generics)", "?");
   }
   if (vis != nullptr) magic_member(before, *vis, "", param, ".vis.clone", "()");
-  method.members_before_attrs = std::move(before).finish();
+  m.members_before_attrs = std::move(before).finish();
   if (data != nullptr) {
     TokenBuilder after;
     data_member(after, *data);
-    method.members_after_attrs = std::move(after).finish();
+    m.members_after_attrs = std::move(after).finish();
   }
-  wrap(outer_method(base_, forward_attrs_, std::move(method)), out);
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen

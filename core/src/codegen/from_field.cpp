@@ -20,17 +20,14 @@ syntax::Path FromFieldImpl::trait_path() const { return fixed_path("::feldane::F
 syntax::Path FromFieldImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
 void FromFieldImpl::to_tokens(TokenStream& out) const {
-  OuterMethod method;
-  method.signature = "fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self>";
-  method.param = param;
-  method.extractor = extractor();
-  method.from_ident = from_ident;
+  OuterMethod m = method("fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self>");
+  m.from_ident = from_ident;
   TokenBuilder b;
   if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
   if (ty != nullptr) magic_member(b, *ty, "", param, ".ty.clone", "()");
   if (vis != nullptr) magic_member(b, *vis, "", param, ".vis.clone", "()");
-  method.members_before_attrs = std::move(b).finish();
-  wrap(outer_method(base_, forward_attrs_, std::move(method)), out);
+  m.members_before_attrs = std::move(b).finish();
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen

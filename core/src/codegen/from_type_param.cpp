@@ -20,17 +20,15 @@ syntax::Path FromTypeParamImpl::trait_path() const { return fixed_path("::feldan
 syntax::Path FromTypeParamImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
 void FromTypeParamImpl::to_tokens(TokenStream& out) const {
-  OuterMethod method;
-  method.signature = "fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self>";
-  method.param = param;
-  method.extractor = extractor();
-  method.from_ident = from_ident;
+  OuterMethod m =
+      method("fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self>");
+  m.from_ident = from_ident;
   TokenBuilder b;
   if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
   if (bounds != nullptr) magic_member(b, *bounds, "", param, ".bounds.clone().into_iter().collect::<Vec<_>>", "()");
   if (default_ != nullptr) magic_member(b, *default_, "", param, ".default.clone", "()");
-  method.members_before_attrs = std::move(b).finish();
-  wrap(outer_method(base_, forward_attrs_, std::move(method)), out);
+  m.members_before_attrs = std::move(b).finish();
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen

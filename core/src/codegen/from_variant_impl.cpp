@@ -21,28 +21,25 @@ syntax::Path FromVariantImpl::trait_path() const { return fixed_path("::feldane:
 syntax::Path FromVariantImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
 void FromVariantImpl::to_tokens(TokenStream& out) const {
-  OuterMethod method;
-  method.signature = "fn from_variant(__variant: &::feldane::export::syn::Variant) -> ::feldane::Result<Self>";
-  method.param = param;
-  method.extractor = extractor();
-  method.from_ident = from_ident;
+  OuterMethod m = method("fn from_variant(__variant: &::feldane::export::syn::Variant) -> ::feldane::Result<Self>");
+  m.from_ident = from_ident;
   if (supports != nullptr) {
     TokenBuilder checks;
     checks.text("__errors.handle(").node(*supports).text(".check(&__variant.fields));");
-    method.checks = std::move(checks).finish();
+    m.checks = std::move(checks).finish();
   }
   TokenBuilder before;
   if (ident != nullptr) magic_member(before, *ident, "", param, ".ident.clone", "()");
   if (discriminant != nullptr) {
     magic_member(before, *discriminant, "", param, ".discriminant.as_ref().map", "(|(_, expr)| expr.clone())");
   }
-  method.members_before_attrs = std::move(before).finish();
+  m.members_before_attrs = std::move(before).finish();
   if (fields != nullptr) {
     TokenBuilder after;
     magic_member(after, *fields, "::feldane::ast::Fields::try_from(&", param, ".fields)", "?");
-    method.members_after_attrs = std::move(after).finish();
+    m.members_after_attrs = std::move(after).finish();
   }
-  wrap(outer_method(base_, forward_attrs_, std::move(method)), out);
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen
