@@ -23,13 +23,15 @@ syntax::Path fixed_path(std::string_view text) {
 namespace {
 
 /// The first where predicate that bounds the type parameter `ident` itself
-/// (`T: ...`), nullptr when there is none.
+/// with at least one bound (`T: A`), nullptr when there is none. A bound is
+/// appended to it as `+ bound`: after `T:` alone the bound's `::` would run
+/// into the colon.
 syntax::WherePredicate* predicate_of(syntax::Generics& generics, const syntax::Ident& ident) {
   if (!generics.where_clause) return nullptr;
   for (syntax::WherePredicate& p : generics.where_clause->predicates) {
     const syntax::Type& t = p.bounded_ty;
-    if (p.kind == syntax::WherePredicate::Kind::Type && t.kind == syntax::Type::Kind::Path && !t.qself &&
-        t.path.is_ident(ident.text)) {
+    if (p.kind == syntax::WherePredicate::Kind::Type && !p.bounds.empty() && t.kind == syntax::Type::Kind::Path &&
+        !t.qself && t.path.is_ident(ident.text)) {
       return &p;
     }
   }
@@ -51,8 +53,7 @@ syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generi
     // the impl bounds it in one place (clippy's type_repetition_in_bounds).
     if (syntax::WherePredicate* p = predicate_of(generics, param.type.ident)) {
       syntax::TokenBuilder b;
-      if (!p->bounds.empty()) b.text("+");
-      b.tokens(added.tokens);
+      b.text("+").tokens(added.tokens);
       p->tokens.append(std::move(b).finish());
       p->bounds.push_back(added);
       continue;

@@ -14,7 +14,7 @@ namespace feldane::codegen {
 
 /// `generics` with `bound` appended to the bounds of every type parameter in
 /// `used`: to those of the first where predicate that bounds the parameter
-/// itself, else to its inline bounds. Generics without any parameter come
+/// itself (with a bound already), else to its inline bounds. Generics without any parameter come
 /// back unchanged.
 syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used);
 

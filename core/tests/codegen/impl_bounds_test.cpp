@@ -47,8 +47,9 @@ TEST(ImplHeader, Table) {
       {"struct Opts<T: Clone, U> where T: ::feldane::FromMeta, U: Copy, T: Default { a: T }",
        "impl<T: Clone, U> ::feldane::FromMeta for Opts<T, U> where T: ::feldane::FromMeta + ::feldane::FromMeta, "
        "U: Copy, T: Default"},
+      // A predicate without bounds is left alone, as is one of another type.
       {"struct Opts<T> where T:, for<'a> &'a T: Copy { a: T }",
-       "impl<T> ::feldane::FromMeta for Opts<T> where T: ::feldane::FromMeta, for<'a> &'a T: Copy"},
+       "impl<T: ::feldane::FromMeta> ::feldane::FromMeta for Opts<T> where T:, for<'a> &'a T: Copy"},
       {"struct Opts<F> where for<'x> F: Fn(&'x str) { a: F }",
        "impl<F> ::feldane::FromMeta for Opts<F> where for<'x> F: Fn(&'x str) + ::feldane::FromMeta"},
       // Mentioned only by a skipped field, a `with` reader or a default.
