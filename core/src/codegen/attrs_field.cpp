@@ -57,7 +57,7 @@ void Declaration::to_tokens(TokenStream& out) const {
 void MatchArms::to_tokens(TokenStream& out) const {
   TokenBuilder b;
   if (!forward->will_forward_any()) {
-    b.text("_ => continue");
+    b.text("_ => {}");
     out.append(std::move(b).finish());
     return;
   }
@@ -71,7 +71,7 @@ void MatchArms::to_tokens(TokenStream& out) const {
       if (i != 0) b.text("|");
       b.str(names[i]);
     }
-    b.text("=> __fwd_attrs.push(__attr.clone()), _ => continue,");
+    b.text("=> __fwd_attrs.push(__attr.clone()), _ => {}");
   }
   out.append(std::move(b).finish());
 }

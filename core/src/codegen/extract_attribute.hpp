@@ -5,8 +5,10 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "codegen/attrs_field.hpp"
+#include "codegen/outer_body.hpp"
 #include "meta/path_list.hpp"
 #include "syntax/builder.hpp"
 #include "syntax/token.hpp"
@@ -23,8 +25,8 @@ syntax::TokenStream attribute_extractor(syntax::TokenView local_declarations, co
 
 /// The attribute loop shared by the generators. A generator `G` derives from
 /// `ExtractAttribute<G>` and provides `local_declarations()`,
-/// `attr_names()`, `forward_attrs()`, `param_name()` and `core_loop()`; it
-/// may shadow `attrs_accessor()`.
+/// `attr_names()`, `forward_attrs()`, `param`, `param_name()` and
+/// `core_loop()`; it may shadow `attrs_accessor()`.
 template <class Derived>
 class ExtractAttribute {
  public:
@@ -33,6 +35,16 @@ class ExtractAttribute {
     syntax::TokenBuilder b;
     b.text("&").tokens(self().param_name()).text(".attrs");
     return std::move(b).finish();
+  }
+
+  /// A method of this generator with `signature`: its parameter and its
+  /// attribute loop set, the rest for the generator to fill.
+  OuterMethod method(std::string_view signature) const {
+    OuterMethod m;
+    m.signature = signature;
+    m.param = self().param;
+    m.extractor = extractor();
+    return m;
   }
 
   /// The declarations of the locals and the attribute loop.

@@ -5,7 +5,6 @@
 #include "base/stop.hpp"
 #include "codegen/postfix_transform.hpp"
 #include "syntax/builder.hpp"
-#include "syntax/lexer.hpp"
 #include "syntax/parse.hpp"
 
 namespace feldane::codegen {
@@ -78,12 +77,13 @@ void name_patterns(TokenBuilder& b, std::string_view name, const std::vector<std
   for (std::string_view alias : aliases) b.text("|").str(alias);
 }
 
-syntax::Expr default_field_reader(syntax::SpanHandle span) {
-  auto tokens = syntax::lex_at("::feldane::FromMeta::from_meta", span);
-  if (tokens.ok()) {
-    auto expr = syntax::parse_all(tokens->view(), syntax::parse_expr);
-    if (expr.ok()) return std::move(expr).value();
-  }
+syntax::Expr default_field_reader(syntax::Span span) {
+  TokenBuilder b(span.lo);
+  b.text("::feldane::FromMeta::");
+  b.at(span.hi).text("from_meta");
+  const TokenStream tokens = std::move(b).finish();
+  auto expr = syntax::parse_all(tokens.view(), syntax::parse_expr);
+  if (expr.ok()) return std::move(expr).value();
   stop("internal error: the default field reader does not parse");
 }
 
@@ -135,7 +135,7 @@ void MatchArm::to_tokens(TokenStream& out) const {
       local(b, f);
       b.text(".len(), ").node(*f.with).text(") { ");
       local(b, f);
-      b.text(".push(__val) } }");
+      b.text(".push(__val); } }");
     } else {
       b.text(" => ::feldane::export::read_once(&mut ");
       local(b, f);
@@ -150,7 +150,7 @@ void MatchArm::to_tokens(TokenStream& out) const {
     extractor(b, f);
     b.text(") { ");
     local(b, f);
-    b.text(".push(__val) } }");
+    b.text(".push(__val); } }");
   } else {
     b.text(" => { if !");
     local(b, f);
@@ -169,6 +169,17 @@ void CheckMissing::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   if (f.multiple || f.default_) return;
   TokenBuilder b;
+  if (!f.own_reader) {
+    // A field read `with` a function asks nothing of its type: absent, it
+    // is missing.
+    b.text("if !");
+    local(b, f);
+    b.text(".0 { __errors.push(::feldane::Error::missing_field(");
+    name_literal(b, f);
+    b.text(")); }");
+    out.append(std::move(b).finish());
+    return;
+  }
   b.text("::feldane::export::fill_missing(&mut ");
   local(b, f);
   b.text(", &mut __errors, ");
@@ -203,23 +214,35 @@ void FlattenInitializer::to_tokens(TokenStream& out) const {
 void Initializer::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   TokenBuilder b;
-  if (f.default_) {
+  if (f.default_ && f.multiple) {
     // The fixed tokens sit at the default, so a default of the wrong type
     // is reported there.
     b.at(f.default_->anchor());
     local(b, f);
-    if (f.multiple) {
-      b.text(": if !");
-      local(b, f);
-      b.text(".is_empty() { ");
-      local(b, f);
-      b.text(" } else { ");
-    } else {
-      b.text(": if let Some(__val) = ");
-      local(b, f);
-      b.text(".1 { __val } else { ");
+    b.text(": if ");
+    local(b, f);
+    b.text(".is_empty() { ").node(*f.default_).text(" } else { ");
+    local(b, f);
+    b.text(" }");
+  } else if (f.default_) {
+    // The value, or else the default, in the form clippy asks for of a
+    // hand-written reader; the fixed tokens sit at the default as above.
+    const DefaultExpression& d = *f.default_;
+    b.at(d.anchor());
+    local(b, f);
+    b.text(": ");
+    local(b, f);
+    switch (d.kind()) {
+      case DefaultExpression::Kind::Inherit:
+        b.text(".1.unwrap_or(").node(d).text(")");
+        break;
+      case DefaultExpression::Kind::Explicit:
+        b.text(".1.unwrap_or_else(").node(d.path()).text(")");
+        break;
+      case DefaultExpression::Kind::Trait:
+        b.text(".1.unwrap_or_default()");
+        break;
     }
-    b.node(*f.default_).text(" }");
   } else if (f.multiple) {
     local(b, f);
     b.text(": ");
@@ -257,7 +280,7 @@ Field as_codegen_field(const options::InputField& field) {
   if (field.with) {
     f.with = meta::MaybeOwned<syntax::Expr>::borrowed(field.with->as_expr());
   } else {
-    f.with = meta::MaybeOwned<syntax::Expr>::owned(default_field_reader(field.ty.node_span().lo));
+    f.with = meta::MaybeOwned<syntax::Expr>::owned(default_field_reader(field.ty.node_span()));
     f.own_reader = true;
   }
   f.post_transform = field.post_transform ? &*field.post_transform : nullptr;

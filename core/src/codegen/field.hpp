@@ -57,9 +57,11 @@ struct Field {
 /// each alias.
 void name_patterns(syntax::TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases);
 
-/// The expression `::feldane::FromMeta::from_meta`, every token at `span`:
-/// the reader of a field without `with`.
-syntax::Expr default_field_reader(syntax::SpanHandle span);
+/// The expression `::feldane::FromMeta::from_meta` at `span`, its last
+/// token at the span's end: the reader of a field without `with`, spanned
+/// like the field's type so that rustc reports a type without a reader at
+/// the whole type.
+syntax::Expr default_field_reader(syntax::Span span);
 
 /// A field uses what its type uses.
 usage::IdentifierRefSet uses_type_params(const Field& field, const usage::Options& options,

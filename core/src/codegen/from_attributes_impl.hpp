@@ -28,8 +28,6 @@ class FromAttributesImpl : public OuterFromImpl<FromAttributesImpl>,
   /// `::feldane::FromMeta` for the readable fields; a newtype delegates to
   /// its inner type, which must then read attributes itself.
   syntax::Path trait_bound() const;
-
-  syntax::TokenStream param_name() const;
   /// The parameter itself: it already is the slice of attributes.
   syntax::TokenStream attrs_accessor() const { return param_name(); }
 

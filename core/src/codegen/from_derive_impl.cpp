@@ -10,7 +10,7 @@ using syntax::TokenStream;
 
 FromDeriveInputImpl FromDeriveInputImpl::from_options(const options::FdiOptions& options) {
   FromDeriveInputImpl g;
-  g.take_outer(options.base);
+  g.take_outer(options.base, "__di");
   g.generics = options.generics ? &*options.generics : nullptr;
   g.vis = options.vis ? &*options.vis : nullptr;
   g.data = options.data ? &*options.data : nullptr;
@@ -24,13 +24,10 @@ syntax::Path FromDeriveInputImpl::trait_bound() const {
   return base_.data.is_newtype() ? trait_path() : fixed_path("::feldane::FromMeta");
 }
 
-TokenStream FromDeriveInputImpl::param_name() const {
-  TokenBuilder b;
-  b.text("__di");
-  return std::move(b).finish();
-}
-
 namespace {
+
+constexpr std::string_view kFromDeriveInputSignature =
+    "fn from_derive_input(__di: &::feldane::export::syn::DeriveInput) -> ::feldane::Result<Self>";
 
 /// `data: <reader>(&__di.data)?,` with the fixed tokens at the field's name,
 /// so that a body the field's type cannot be read from is reported there.
@@ -51,39 +48,33 @@ void data_member(TokenBuilder& b, const options::ForwardedField& data) {
 }  // namespace
 
 void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
-  TokenBuilder b;
-  b.text("fn from_derive_input(__di: &::feldane::export::syn::DeriveInput) -> ::feldane::Result<Self> {");
   if (base_.data.is_newtype()) {
-    newtype_delegation(b, base_, "::feldane::FromDeriveInput", "from_derive_input", "__di");
-  } else {
-    b.node(base_.declare_errors());
-    b.tokens(extractor());
-    if (supports != nullptr) {
-      b.node(*supports);
-      b.text("__errors.handle(__validate_body(&__di.data));");
-    }
-    b.tokens(base_.require_fields());
-    b.node(base_.check_errors());
-    default_declaration(b, base_, from_ident, "__di");
-
-    b.text("::feldane::export::Ok(").ident(base_.ident->text, base_.ident->span).text("{");
-    if (ident != nullptr) b.ident(ident->text, ident->span).text(": __di.ident.clone(),");
-    if (generics != nullptr) {
-      b.ident(generics->text, generics->span).text(": ::feldane::FromGenerics::from_generics(&__di.generics)?,");
-    }
-    if (vis != nullptr) b.ident(vis->text, vis->span).text(": __di.vis.clone(),");
-    {
-      TokenStream attrs;
-      append_optional(forward_attrs_.as_initializer(), attrs);
-      b.tokens(attrs);
-    }
-    if (data != nullptr) data_member(b, *data);
-    b.tokens(base_.initializers());
-    b.text("})");
-    post_transform(b, base_);
+    wrap(newtype_method(base_, kFromDeriveInputSignature, "::feldane::FromDeriveInput", "from_derive_input", param),
+         out);
+    return;
   }
-  b.text("}");
-  wrap(std::move(b).finish(), out);
+  OuterMethod m = method(kFromDeriveInputSignature);
+  m.from_ident = from_ident;
+  m.names_type = true;
+  if (supports != nullptr) {
+    TokenBuilder checks;
+    checks.node(*supports);
+    checks.text("__errors.handle(__validate_body(&__di.data));");
+    m.checks = std::move(checks).finish();
+  }
+  TokenBuilder before;
+  if (ident != nullptr) magic_member(before, *ident, "", param, ".ident.clone", "()");
+  if (generics != nullptr) {
+    magic_member(before, *generics, "::feldane::FromGenerics::from_generics(&", param, ".generics)", "?");
+  }
+  if (vis != nullptr) magic_member(before, *vis, "", param, ".vis.clone", "()");
+  m.members_before_attrs = std::move(before).finish();
+  if (data != nullptr) {
+    TokenBuilder after;
+    data_member(after, *data);
+    m.members_after_attrs = std::move(after).finish();
+  }
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen

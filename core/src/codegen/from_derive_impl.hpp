@@ -14,6 +14,7 @@
 #include "meta/path_list.hpp"
 #include "options/forwarded_field.hpp"
 #include "options/from_derive.hpp"
+#include "options/magic_field.hpp"
 #include "options/shape.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
@@ -25,8 +26,8 @@ class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>,
                             public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
-  const syntax::Ident* generics = nullptr;
-  const syntax::Ident* vis = nullptr;
+  const options::MagicField* generics = nullptr;
+  const options::MagicField* vis = nullptr;
   const options::ForwardedField* data = nullptr;
   /// nullptr: no shape check.
   const options::DeriveInputShapeSet* supports = nullptr;
@@ -38,8 +39,6 @@ class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>,
   /// `::feldane::FromMeta` for the readable fields; a newtype delegates to
   /// its inner type, which must then read derive inputs itself.
   syntax::Path trait_bound() const;
-
-  syntax::TokenStream param_name() const;
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

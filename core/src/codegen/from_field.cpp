@@ -10,7 +10,7 @@ using syntax::TokenStream;
 
 FromFieldImpl FromFieldImpl::from_options(const options::FromFieldOptions& options) {
   FromFieldImpl g;
-  g.take_outer(options.base);
+  g.take_outer(options.base, "__field");
   g.vis = options.vis ? &*options.vis : nullptr;
   g.ty = options.ty ? &*options.ty : nullptr;
   return g;
@@ -19,35 +19,15 @@ FromFieldImpl FromFieldImpl::from_options(const options::FromFieldOptions& optio
 syntax::Path FromFieldImpl::trait_path() const { return fixed_path("::feldane::FromField"); }
 syntax::Path FromFieldImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
-TokenStream FromFieldImpl::param_name() const {
-  TokenBuilder b;
-  b.text("__field");
-  return std::move(b).finish();
-}
-
 void FromFieldImpl::to_tokens(TokenStream& out) const {
+  OuterMethod m = method("fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self>");
+  m.from_ident = from_ident;
   TokenBuilder b;
-  b.text("fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self> {");
-  b.node(base_.declare_errors());
-  b.tokens(extractor());
-  b.tokens(base_.require_fields());
-  b.node(base_.check_errors());
-  default_declaration(b, base_, from_ident, "__field");
-
-  b.text("::feldane::export::Ok(Self {");
-  if (ident != nullptr) b.ident(ident->text, ident->span).text(": __field.ident.clone(),");
-  if (ty != nullptr) b.ident(ty->text, ty->span).text(": __field.ty.clone(),");
-  if (vis != nullptr) b.ident(vis->text, vis->span).text(": __field.vis.clone(),");
-  {
-    TokenStream attrs;
-    append_optional(forward_attrs_.as_initializer(), attrs);
-    b.tokens(attrs);
-  }
-  b.tokens(base_.initializers());
-  b.text("})");
-  post_transform(b, base_);
-  b.text("}");
-  wrap(std::move(b).finish(), out);
+  if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
+  if (ty != nullptr) magic_member(b, *ty, "", param, ".ty.clone", "()");
+  if (vis != nullptr) magic_member(b, *vis, "", param, ".vis.clone", "()");
+  m.members_before_attrs = std::move(b).finish();
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen

@@ -11,6 +11,7 @@
 #include "codegen/trait_impl.hpp"
 #include "meta/path_list.hpp"
 #include "options/from_field.hpp"
+#include "options/magic_field.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
 
@@ -19,16 +20,14 @@ namespace feldane::codegen {
 class FromFieldImpl : public OuterFromImpl<FromFieldImpl>, public ExtractAttribute<FromFieldImpl>, public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
-  const syntax::Ident* vis = nullptr;
-  const syntax::Ident* ty = nullptr;
+  const options::MagicField* vis = nullptr;
+  const options::MagicField* ty = nullptr;
 
   /// Borrows from `options`, which must outlive the result.
   static FromFieldImpl from_options(const options::FromFieldOptions& options);
 
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
-
-  syntax::TokenStream param_name() const;
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

@@ -10,7 +10,7 @@ using syntax::TokenStream;
 
 FromTypeParamImpl FromTypeParamImpl::from_options(const options::FromTypeParamOptions& options) {
   FromTypeParamImpl g;
-  g.take_outer(options.base);
+  g.take_outer(options.base, "__type_param");
   g.bounds = options.bounds ? &*options.bounds : nullptr;
   g.default_ = options.default_ ? &*options.default_ : nullptr;
   return g;
@@ -19,37 +19,16 @@ FromTypeParamImpl FromTypeParamImpl::from_options(const options::FromTypeParamOp
 syntax::Path FromTypeParamImpl::trait_path() const { return fixed_path("::feldane::FromTypeParam"); }
 syntax::Path FromTypeParamImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
-TokenStream FromTypeParamImpl::param_name() const {
-  TokenBuilder b;
-  b.text("__type_param");
-  return std::move(b).finish();
-}
-
 void FromTypeParamImpl::to_tokens(TokenStream& out) const {
+  OuterMethod m =
+      method("fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self>");
+  m.from_ident = from_ident;
   TokenBuilder b;
-  b.text("fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self> {");
-  b.node(base_.declare_errors());
-  b.tokens(extractor());
-  b.tokens(base_.require_fields());
-  b.node(base_.check_errors());
-  default_declaration(b, base_, from_ident, "__type_param");
-
-  b.text("::feldane::export::Ok(Self {");
-  if (ident != nullptr) b.ident(ident->text, ident->span).text(": __type_param.ident.clone(),");
-  if (bounds != nullptr) {
-    b.ident(bounds->text, bounds->span).text(": __type_param.bounds.clone().into_iter().collect::<Vec<_>>(),");
-  }
-  if (default_ != nullptr) b.ident(default_->text, default_->span).text(": __type_param.default.clone(),");
-  {
-    TokenStream attrs;
-    append_optional(forward_attrs_.as_initializer(), attrs);
-    b.tokens(attrs);
-  }
-  b.tokens(base_.initializers());
-  b.text("})");
-  post_transform(b, base_);
-  b.text("}");
-  wrap(std::move(b).finish(), out);
+  if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
+  if (bounds != nullptr) magic_member(b, *bounds, "", param, ".bounds.clone().into_iter().collect::<Vec<_>>", "()");
+  if (default_ != nullptr) magic_member(b, *default_, "", param, ".default.clone", "()");
+  m.members_before_attrs = std::move(b).finish();
+  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }
 
 }  // namespace feldane::codegen

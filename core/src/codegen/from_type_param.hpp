@@ -11,6 +11,7 @@
 #include "codegen/trait_impl.hpp"
 #include "meta/path_list.hpp"
 #include "options/from_type_param.hpp"
+#include "options/magic_field.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
 
@@ -21,17 +22,15 @@ class FromTypeParamImpl : public OuterFromImpl<FromTypeParamImpl>,
                           public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
-  const syntax::Ident* bounds = nullptr;
+  const options::MagicField* bounds = nullptr;
   /// `default_` because `default` is a keyword.
-  const syntax::Ident* default_ = nullptr;
+  const options::MagicField* default_ = nullptr;
 
   /// Borrows from `options`, which must outlive the result.
   static FromTypeParamImpl from_options(const options::FromTypeParamOptions& options);
 
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
-
-  syntax::TokenStream param_name() const;
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

@@ -12,6 +12,7 @@
 #include "codegen/trait_impl.hpp"
 #include "meta/path_list.hpp"
 #include "options/from_variant.hpp"
+#include "options/magic_field.hpp"
 #include "options/shape.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
@@ -23,8 +24,8 @@ class FromVariantImpl : public OuterFromImpl<FromVariantImpl>,
                         public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
-  const syntax::Ident* fields = nullptr;
-  const syntax::Ident* discriminant = nullptr;
+  const options::MagicField* fields = nullptr;
+  const options::MagicField* discriminant = nullptr;
   /// nullptr: no shape check.
   const options::DataShape* supports = nullptr;
 
@@ -33,8 +34,6 @@ class FromVariantImpl : public OuterFromImpl<FromVariantImpl>,
 
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
-
-  syntax::TokenStream param_name() const;
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

@@ -1,10 +1,55 @@
 #include "codegen/outer_body.hpp"
 
-#include <string>
+#include <utility>
 
 namespace feldane::codegen {
 
-void default_declaration(syntax::TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param) {
+using syntax::TokenBuilder;
+using syntax::TokenStream;
+
+TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forward_attrs, OuterMethod method) {
+  TokenBuilder b;
+  b.text(method.signature).text("{");
+  b.node(base.declare_errors());
+  b.tokens(std::move(method.extractor));
+  b.tokens(std::move(method.checks));
+  b.tokens(base.require_fields());
+  b.node(base.check_errors());
+  default_declaration(b, base, method.from_ident, method.param);
+
+  b.text("::feldane::export::Ok(");
+  if (method.names_type) {
+    b.ident(base.ident->text, base.ident->span);
+  } else {
+    b.text("Self");
+  }
+  b.text("{");
+  b.tokens(std::move(method.members_before_attrs));
+  {
+    TokenStream attrs;
+    append_optional(forward_attrs.as_initializer(), attrs);
+    b.tokens(std::move(attrs));
+  }
+  b.tokens(std::move(method.members_after_attrs));
+  b.tokens(base.initializers());
+  b.text("})");
+  post_transform(b, base);
+  b.text("}");
+  return std::move(b).finish();
+}
+
+TokenStream newtype_method(const TraitImpl& base, std::string_view signature, std::string_view trait_path,
+                           std::string_view method, std::string_view param) {
+  TokenBuilder b;
+  b.text(signature).text("{");
+  b.text("::feldane::export::Ok(").ident(base.ident->text, base.ident->span).text("(");
+  b.text(trait_path).text("::").text(method).text("(").text(param).text(")?))");
+  post_transform(b, base);
+  b.text("}");
+  return std::move(b).finish();
+}
+
+void default_declaration(TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param) {
   if (from_ident) {
     b.text("let __default: Self = ::feldane::export::From::from(");
     b.text(param).text(".ident.clone());");
@@ -13,14 +58,20 @@ void default_declaration(syntax::TokenBuilder& b, const TraitImpl& base, bool fr
   }
 }
 
-void newtype_delegation(syntax::TokenBuilder& b, const TraitImpl& base, std::string_view trait_path,
-                        std::string_view method, std::string_view param) {
-  b.text("::feldane::export::Ok(").ident(base.ident->text, base.ident->span).text("(");
-  b.text(trait_path).text("::").text(method).text("(").text(param).text(")?))");
-  post_transform(b, base);
+void magic_member(TokenBuilder& b, const options::MagicField& field, std::string_view before, std::string_view param,
+                  std::string_view after, std::string_view last) {
+  b.ident(field.ident.text, field.ident.span).text(":");
+  // The parameter sits in parentheses of the type's own span: rustc joins
+  // an expression's span from its first token to its last only when both
+  // are the user's, and the parameter resolves like the call site.
+  b.at(field.ty.lo).text(before).text("(");
+  b.ident(param, syntax::resolved_at_call_site(field.ty.lo));
+  b.text(")").text(after);
+  b.at(field.ty.hi).text(last);
+  b.at(syntax::kCallSite).text(",");
 }
 
-void post_transform(syntax::TokenBuilder& b, const TraitImpl& base) {
+void post_transform(TokenBuilder& b, const TraitImpl& base) {
   if (auto call = base.post_transform_call()) b.tokens(*call);
 }
 

@@ -1,25 +1,66 @@
-// Pieces shared by the methods of the attribute-reading generators: the
-// default that `from_ident` builds from the node's identifier, and the
-// method of a newtype struct that hands the whole node to its inner type.
+// The method that every attribute-reading generator writes, and the pieces
+// of it that some of them also use alone: the default that `from_ident`
+// builds from the node's identifier, and the method of a newtype struct
+// that hands the whole node to its inner type.
 #pragma once
 
 #include <string_view>
 
+#include "codegen/attrs_field.hpp"
 #include "codegen/trait_impl.hpp"
+#include "options/magic_field.hpp"
 #include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::codegen {
+
+/// What sets one reader method apart from the others; the rest of it is
+/// the same for every attribute-reading derive.
+struct OuterMethod {
+  /// `fn from_x(__x: &...) -> ::feldane::Result<Self>`, without the body.
+  std::string_view signature;
+  /// The method's parameter, `__x`.
+  std::string_view param;
+  /// The declarations and the attribute loop (`ExtractAttribute::extractor`).
+  syntax::TokenStream extractor;
+  /// Checks of the node itself (its shape), after the attribute loop and
+  /// before the required fields.
+  syntax::TokenStream checks;
+  /// The magic fields' members of the struct literal that come before the
+  /// forwarded attributes, and those that come after them.
+  syntax::TokenStream members_before_attrs;
+  syntax::TokenStream members_after_attrs;
+  /// `from_ident`: the default is built from the node's identifier.
+  bool from_ident = false;
+  /// The struct literal names the deriving type rather than `Self`.
+  bool names_type = false;
+};
+
+/// `signature { ... }` reading the node into the fields and the magic
+/// fields: the accumulator, the attribute loop, the checks, the required
+/// fields, the error check, the default, then the struct literal and the
+/// container transform.
+syntax::TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forward_attrs, OuterMethod method);
+
+/// `signature { ::feldane::export::Ok(Name(<trait>::<method>(<param>)?)) }`
+/// and the container transform: the method of a newtype, which hands the
+/// node to its inner type.
+syntax::TokenStream newtype_method(const TraitImpl& base, std::string_view signature, std::string_view trait_path,
+                                   std::string_view method, std::string_view param);
 
 /// With `from_ident`: `let __default: Self =
 /// ::feldane::export::From::from(<param>.ident.clone());`. Otherwise the
 /// container default's declaration, if it has one.
 void default_declaration(syntax::TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param);
 
-/// `::feldane::export::Ok(Name(<trait>::<method>(<param>)?))` and the
-/// container transform: the body of a newtype's delegating method.
-void newtype_delegation(syntax::TokenBuilder& b, const TraitImpl& base, std::string_view trait_path,
-                        std::string_view method, std::string_view param);
+/// A magic field's member of the struct literal: `name: <before>(<param>)
+/// <after><last>,`. The value's tokens carry the span of the field's type,
+/// `last` at its end and the others at its start, so that rustc reports a
+/// field of the wrong type at the whole type (it spans an expression from
+/// its first token to its last). The parameter resolves like the call
+/// site, where the method declares it.
+void magic_member(syntax::TokenBuilder& b, const options::MagicField& field, std::string_view before,
+                  std::string_view param, std::string_view after, std::string_view last);
 
 /// The container transform after the built value, when there is one.
 void post_transform(syntax::TokenBuilder& b, const TraitImpl& base);

@@ -20,6 +20,26 @@ syntax::Path fixed_path(std::string_view text) {
        std::to_string(__LINE__) + ")");
 }
 
+namespace {
+
+/// The first where predicate that bounds the type parameter `ident` itself
+/// with at least one bound (`T: A`), nullptr when there is none. A bound is
+/// appended to it as `+ bound`: after `T:` alone the bound's `::` would run
+/// into the colon.
+syntax::WherePredicate* predicate_of(syntax::Generics& generics, const syntax::Ident& ident) {
+  if (!generics.where_clause) return nullptr;
+  for (syntax::WherePredicate& p : generics.where_clause->predicates) {
+    const syntax::Type& t = p.bounded_ty;
+    if (p.kind == syntax::WherePredicate::Kind::Type && !p.bounds.empty() && t.kind == syntax::Type::Kind::Path &&
+        !t.qself && t.path.is_ident(ident.text)) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used) {
   if (!generics.has_params()) return generics;
   syntax::TypeParamBound added;
@@ -29,6 +49,15 @@ syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generi
   for (syntax::GenericParam& param : generics.params) {
     if (param.kind != syntax::GenericParam::Kind::Type) continue;
     if (!used.contains(param.type.ident)) continue;
+    // A parameter that the where clause bounds gets the bound there, so that
+    // the impl bounds it in one place (clippy's type_repetition_in_bounds).
+    if (syntax::WherePredicate* p = predicate_of(generics, param.type.ident)) {
+      syntax::TokenBuilder b;
+      b.text("+").tokens(added.tokens);
+      p->tokens.append(std::move(b).finish());
+      p->bounds.push_back(added);
+      continue;
+    }
     param.type.colon = true;
     param.type.bounds.push_back(added);
   }

@@ -12,8 +12,10 @@
 
 namespace feldane::codegen {
 
-/// `generics` with `bound` appended to the inline bounds of every type
-/// parameter in `used`. Generics without any parameter come back unchanged.
+/// `generics` with `bound` appended to the bounds of every type parameter in
+/// `used`: to those of the first where predicate that bounds the parameter
+/// itself (with a bound already), else to its inline bounds. Generics without any parameter come
+/// back unchanged.
 syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used);
 
 /// Parses a fixed path text such as "::feldane::FromMeta"; a text that does

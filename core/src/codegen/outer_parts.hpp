@@ -1,14 +1,19 @@
 // What every attribute-reading generator takes from its `OuterFrom`: the
 // trait base, the attribute names it reads, the forwarding of the others,
-// `from_ident` and the `ident` magic field; and the accessors that the
-// attribute loop asks of a generator.
+// `from_ident` and the `ident` magic field; the name of its method's
+// parameter; and the accessors that the attribute loop asks of a generator.
 #pragma once
+
+#include <string_view>
+#include <utility>
 
 #include "codegen/attrs_field.hpp"
 #include "codegen/trait_impl.hpp"
 #include "meta/path_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
+#include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::codegen {
@@ -19,10 +24,14 @@ struct OuterParts {
   ForwardAttrs forward_attrs_;
   bool from_ident = false;
   /// The user's `ident` magic field, nullptr when the struct lacks it.
-  const syntax::Ident* ident = nullptr;
+  const options::MagicField* ident = nullptr;
+  /// The generated method's parameter, `__di`, `__field`, ...
+  std::string_view param;
 
-  /// Borrows from `outer`, which must outlive this value.
-  void take_outer(const options::OuterFrom& outer) {
+  /// Borrows from `outer`, which must outlive this value. `param_text` is
+  /// the name of the generated method's parameter.
+  void take_outer(const options::OuterFrom& outer, std::string_view param_text) {
+    param = param_text;
     base_ = TraitImpl::from_core(outer.container);
     attr_names_ = &outer.attributes;
     forward_attrs_ = as_forward_attrs(outer);
@@ -35,6 +44,11 @@ struct OuterParts {
   const meta::PathList& attr_names() const { return *attr_names_; }
   const ForwardAttrs& forward_attrs() const { return forward_attrs_; }
   syntax::TokenStream core_loop() const { return base_.core_loop(); }
+  syntax::TokenStream param_name() const {
+    syntax::TokenBuilder b;
+    b.text(param);
+    return std::move(b).finish();
+  }
 };
 
 }  // namespace feldane::codegen

@@ -21,7 +21,7 @@ Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
 Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "vis") {
-    vis = *field.ident;
+    vis = MagicField::of(field);
     return Unit{};
   }
   if (name == "data") {
@@ -31,7 +31,7 @@ Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
     return Unit{};
   }
   if (name == "generics") {
-    generics = *field.ident;
+    generics = MagicField::of(field);
     return Unit{};
   }
   return base.parse_field(field);

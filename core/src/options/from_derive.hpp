@@ -10,6 +10,7 @@
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/forwarded_field.hpp"
+#include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
 #include "syntax/ast.hpp"
@@ -19,8 +20,8 @@ namespace feldane::options {
 struct FdiOptions {
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<syntax::Ident> vis;
-  std::optional<syntax::Ident> generics;
+  std::optional<MagicField> vis;
+  std::optional<MagicField> generics;
   /// The user's field named `data`, which receives the input's body.
   std::optional<ForwardedField> data;
   /// Absent: no shape check is generated.

@@ -11,11 +11,11 @@ Result<FromFieldOptions> FromFieldOptions::new_(const syntax::DeriveInput& input
 Result<Unit> FromFieldOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "vis") {
-    vis = *field.ident;
+    vis = MagicField::of(field);
     return Unit{};
   }
   if (name == "ty") {
-    ty = *field.ident;
+    ty = MagicField::of(field);
     return Unit{};
   }
   return base.parse_field(field);

@@ -8,6 +8,7 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
 
@@ -16,8 +17,8 @@ namespace feldane::options {
 struct FromFieldOptions {
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<syntax::Ident> vis;
-  std::optional<syntax::Ident> ty;
+  std::optional<MagicField> vis;
+  std::optional<MagicField> ty;
 
   explicit FromFieldOptions(OuterFrom base) : base(std::move(base)) {}
 

@@ -11,11 +11,11 @@ Result<FromTypeParamOptions> FromTypeParamOptions::new_(const syntax::DeriveInpu
 Result<Unit> FromTypeParamOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "bounds") {
-    bounds = *field.ident;
+    bounds = MagicField::of(field);
     return Unit{};
   }
   if (name == "default") {
-    default_ = *field.ident;
+    default_ = MagicField::of(field);
     return Unit{};
   }
   return base.parse_field(field);

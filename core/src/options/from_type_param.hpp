@@ -9,6 +9,7 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
 
@@ -17,9 +18,9 @@ namespace feldane::options {
 struct FromTypeParamOptions {
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<syntax::Ident> bounds;
+  std::optional<MagicField> bounds;
   /// `default_` because `default` is a keyword.
-  std::optional<syntax::Ident> default_;
+  std::optional<MagicField> default_;
 
   explicit FromTypeParamOptions(OuterFrom base) : base(std::move(base)) {}
 

@@ -23,11 +23,11 @@ Result<Unit> FromVariantOptions::parse_nested(const syntax::Meta& item) {
 Result<Unit> FromVariantOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "discriminant") {
-    discriminant = *field.ident;
+    discriminant = MagicField::of(field);
     return Unit{};
   }
   if (name == "fields") {
-    fields = *field.ident;
+    fields = MagicField::of(field);
     return Unit{};
   }
   return base.parse_field(field);

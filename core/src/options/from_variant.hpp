@@ -9,6 +9,7 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
 #include "syntax/ast.hpp"
@@ -18,8 +19,8 @@ namespace feldane::options {
 struct FromVariantOptions {
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<syntax::Ident> fields;
-  std::optional<syntax::Ident> discriminant;
+  std::optional<MagicField> fields;
+  std::optional<MagicField> discriminant;
   /// Absent: no shape check is generated.
   std::optional<DataShape> supports;
 

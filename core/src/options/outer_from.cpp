@@ -42,7 +42,7 @@ Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
 Result<Unit> OuterFrom::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "ident") {
-    ident = *field.ident;
+    ident = MagicField::of(field);
     return Unit{};
   }
   if (name == "attrs") {

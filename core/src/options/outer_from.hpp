@@ -16,6 +16,7 @@
 #include "options/core.hpp"
 #include "options/forward_attrs.hpp"
 #include "options/forwarded_field.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 #include "syntax/ast.hpp"
 
@@ -24,7 +25,7 @@ namespace feldane::options {
 struct OuterFrom {
   /// The user's field named `ident` (its own name and span), which receives
   /// the node's identifier.
-  std::optional<syntax::Ident> ident;
+  std::optional<MagicField> ident;
   /// The user's field named `attrs`, which receives the forwarded attributes.
   std::optional<ForwardedField> attrs;
   Core container;

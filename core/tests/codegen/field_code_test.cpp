@@ -50,7 +50,7 @@ TEST(FieldCode, MatchArms) {
   EXPECT_EQ(text(field(t, 1).as_match()),
             canonical(R"("b" => { let __len = b.len(); if let ::feldane::export::Some(__val) = __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner).map(fix)
-                .map_err(|e| e.with_span(&__inner).at(format!("{}[{}]", "b", __len)))) { b.push(__val) } })"));
+                .map_err(|e| e.with_span(&__inner).at(format!("{}[{}]", "b", __len)))) { b.push(__val); } })"));
   EXPECT_EQ(text(field(t, 2).as_match()), "");
   EXPECT_EQ(text(field(t, 3).as_match()), "");
 }
@@ -67,7 +67,7 @@ TEST(FieldCode, MatchArmsOfEachReaderForm) {
   auto t = d.trait_impl();
   EXPECT_EQ(text(field(t, 0).as_match()),
             canonical(R"("a" => { if let ::feldane::export::Some(__val) = ::feldane::export::read_nth(&mut __errors,
-                __inner, "a", a.len(), ::feldane::FromMeta::from_meta) { a.push(__val) } })"));
+                __inner, "a", a.len(), ::feldane::FromMeta::from_meta) { a.push(__val); } })"));
   EXPECT_EQ(text(field(t, 1).as_match()), canonical(R"("b" => { if !b.0 { b = (true, __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner)
                 .map_err(|e| e.with_span(&__inner).at("b")))); }
@@ -116,20 +116,17 @@ TEST(FieldCode, Initializers) {
   EXPECT_EQ(text(field(t, 0).as_initializer()),
             canonical(R"(a: a.1.expect("Uninitialized fields without defaults were already checked"))"));
   EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: b"));
-  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: if !c.is_empty() { c } else { more() }"));
-  EXPECT_EQ(text(field(t, 3).as_initializer()),
-            canonical("e: if let Some(__val) = e.1 { __val } else { ::feldane::export::Default::default() }"));
-  EXPECT_EQ(text(field(t, 4).as_initializer()), canonical("f: if let Some(__val) = f.1 { __val } else { make() }"));
+  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: if c.is_empty() { more() } else { c }"));
+  EXPECT_EQ(text(field(t, 3).as_initializer()), canonical("e: e.1.unwrap_or_default()"));
+  EXPECT_EQ(text(field(t, 4).as_initializer()), canonical("f: f.1.unwrap_or_else(make)"));
 }
 
 TEST(FieldCode, ContainerDefaultIsInheritedByFieldsWithoutTheirOwn) {
   Derived d(R"(#[feldane(default)] struct S { a: u8, #[feldane(default = zero)] b: u8, #[feldane(skip)] c: u8 })");
   auto t = d.trait_impl();
-  EXPECT_EQ(text(field(t, 0).as_initializer()),
-            canonical("a: if let Some(__val) = a.1 { __val } else { __default.a }"));
-  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: if let Some(__val) = b.1 { __val } else { zero() }"));
-  EXPECT_EQ(text(field(t, 2).as_initializer()),
-            canonical("c: if let Some(__val) = c.1 { __val } else { __default.c }"));
+  EXPECT_EQ(text(field(t, 0).as_initializer()), canonical("a: a.1.unwrap_or(__default.a)"));
+  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: b.1.unwrap_or_else(zero)"));
+  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: c.1.unwrap_or(__default.c)"));
 }
 
 TEST(FieldCode, NamesLeaveOutSkippedAndFlattenedFields) {
@@ -175,14 +172,13 @@ TEST(FieldCode, SpansPointAtTheUsersTokens) {
 
   syntax::TokenStream init;
   field(t, 2).as_initializer().to_tokens(init);
-  EXPECT_EQ(spans_of(init, "__val"), (std::vector<syntax::SpanHandle>{src.at("make_c"), src.at("make_c")}));
+  EXPECT_EQ(spans_of(init, "unwrap_or_else"), std::vector<syntax::SpanHandle>{src.at("make_c")});
   EXPECT_EQ(spans_of(init, "make_c"), std::vector<syntax::SpanHandle>{src.at("make_c")});
 
   syntax::TokenStream trait_init;
   field(t, 3).as_initializer().to_tokens(trait_init);
   const syntax::SpanHandle word = src.at("default)] e");
-  EXPECT_EQ(spans_of(trait_init, "Default"), std::vector<syntax::SpanHandle>{word});
-  EXPECT_EQ(spans_of(trait_init, "default"), std::vector<syntax::SpanHandle>{word});
+  EXPECT_EQ(spans_of(trait_init, "unwrap_or_default"), std::vector<syntax::SpanHandle>{word});
 }
 
 TEST(FieldCode, FieldUsesWhatItsTypeUses) {

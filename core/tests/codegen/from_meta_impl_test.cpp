@@ -42,8 +42,7 @@ TEST(FromMetaImpl, NamedStruct) {
                          presence_check("name", "name", "String") +
                          "__errors.finish()?;"
                          "::feldane::export::Ok(Self {"
-                         "verbose: if let Some(__val) = verbose.1 { __val } else { "
-                         "::feldane::export::Default::default() },"
+                         "verbose: verbose.1.unwrap_or_default(),"
                          "name: name.1.expect(\"Uninitialized fields without defaults were already checked\")"
                          "}) } }";
   EXPECT_EQ(canonical(d.expand()), canonical(expected));
@@ -64,7 +63,7 @@ TEST(FromMetaImpl, NamedStructWithOverridesDefaultAndTransform) {
                          item_loop("", "__errors.push(::feldane::Error::unknown_field(&__name).with_span(__inner));") +
                          "__errors.finish()?;"
                          "let __default: Self = fresh();"
-                         "::feldane::export::Ok(Self { a: if let Some(__val) = a.1 { __val } else { __default.a } })"
+                         "::feldane::export::Ok(Self { a: a.1.unwrap_or(__default.a) })"
                          ".and_then(check) } }";
   EXPECT_EQ(canonical(d.expand()), canonical(expected));
 }
@@ -208,8 +207,7 @@ TEST(FromMetaImpl, VariantFieldsDoNotInheritTheEnumDefault) {
       out.find(fragment(
           "::feldane::export::fill_missing(&mut a, &mut __errors, \"a\", <u8 as ::feldane::FromMeta>::from_none);")),
       std::string::npos);
-  EXPECT_NE(out.find(fragment("b: if let Some(__val) = b.1 { __val } else { ::feldane::export::Default::default() }")),
-            std::string::npos);
+  EXPECT_NE(out.find(fragment("b: b.1.unwrap_or_default()")), std::string::npos);
 }
 
 TEST(FromMetaImpl, FlattenedFieldInAStructVariantIsRead) {

@@ -42,9 +42,16 @@ TEST(ImplHeader, Table) {
        "impl<T: ::feldane::FromMeta + ::feldane::FromMeta> ::feldane::FromMeta for Opts<T>"},
       // A default stays on the type definition.
       {"struct Opts<T = String> { a: T }", "impl<T: ::feldane::FromMeta> ::feldane::FromMeta for Opts<T>"},
-      // The where clause is copied even when it bounds a used parameter.
-      {"struct Opts<T> where T: ::feldane::FromMeta { a: T }",
-       "impl<T: ::feldane::FromMeta> ::feldane::FromMeta for Opts<T> where T: ::feldane::FromMeta"},
+      // A used parameter that the where clause bounds gets the bound there, in
+      // its first predicate, and not inline as well; other predicates stay.
+      {"struct Opts<T: Clone, U> where T: ::feldane::FromMeta, U: Copy, T: Default { a: T }",
+       "impl<T: Clone, U> ::feldane::FromMeta for Opts<T, U> where T: ::feldane::FromMeta + ::feldane::FromMeta, "
+       "U: Copy, T: Default"},
+      // A predicate without bounds is left alone, as is one of another type.
+      {"struct Opts<T> where T:, for<'a> &'a T: Copy { a: T }",
+       "impl<T: ::feldane::FromMeta> ::feldane::FromMeta for Opts<T> where T:, for<'a> &'a T: Copy"},
+      {"struct Opts<F> where for<'x> F: Fn(&'x str) { a: F }",
+       "impl<F> ::feldane::FromMeta for Opts<F> where for<'x> F: Fn(&'x str) + ::feldane::FromMeta"},
       // Mentioned only by a skipped field, a `with` reader or a default.
       {"struct Opts<T, U, V> { #[feldane(skip)] a: Option<T>, #[feldane(with = read::<U>, default = make::<V>)] b: u8 "
        "}",

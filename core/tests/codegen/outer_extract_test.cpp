@@ -53,7 +53,7 @@ TEST(AttributeLoop, ListedNamesAreReadAndTheRestSkipped) {
                      "_ => { __errors.push(::feldane::Error::unknown_field(&__name).with_span(__inner)); } } }"
                      "::feldane::export::NestedMeta::Lit(ref __inner) => { "
                      "__errors.push(::feldane::Error::unsupported_format(\"literal\").with_span(__inner)); } } }" +
-                     kReadEnd + "_ => continue } }";
+                     kReadEnd + "_ => {} } }";
   EXPECT_EQ(extractor(d), canonical(loop));
 }
 
@@ -64,10 +64,10 @@ TEST(AttributeLoop, ForwardingArmsFollowTheReadArm) {
   };
   const Case cases[] = {
       {"forward_attrs", "_ => __fwd_attrs.push(__attr.clone()) } }"},
-      {"forward_attrs(doc, a::b)", "\"doc\" | \"a::b\" => __fwd_attrs.push(__attr.clone()), _ => continue, } }"},
+      {"forward_attrs(doc, a::b)", "\"doc\" | \"a::b\" => __fwd_attrs.push(__attr.clone()), _ => {} } }"},
       // Nothing can be forwarded: the arms are those of a reader without a
       // receiving field.
-      {"forward_attrs()", "_ => continue } }"},
+      {"forward_attrs()", "_ => {} } }"},
   };
   for (const Case& c : cases) {
     FieldDerived d(std::string("#[feldane(attributes(doc), ") + c.container +

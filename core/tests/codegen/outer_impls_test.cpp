@@ -43,7 +43,7 @@ TEST(FromFieldImpl, WholeImplWithEveryMagicFieldInItsOwnOrder) {
                          kPresence +
                          "__errors.finish()?;"
                          "::feldane::export::Ok(Self {"
-                         "ident: __field.ident.clone(), ty: __field.ty.clone(), vis: __field.vis.clone()," +
+                         "ident: (__field).ident.clone(), ty: (__field).ty.clone(), vis: (__field).vis.clone()," +
                          kInitializer + "}) } }";
   EXPECT_EQ(plain.text(), canonical(expected));
 }
@@ -71,9 +71,9 @@ TEST(FromDeriveInputImpl, WholeImplPutsTheShapeCheckBeforeThePresenceChecks) {
   const std::string after = std::string("__errors.handle(__validate_body(&__di.data));") + kPresence +
                             "__errors.finish()?;"
                             "::feldane::export::Ok(Opts {"
-                            "ident: __di.ident.clone(),"
-                            "generics: ::feldane::FromGenerics::from_generics(&__di.generics)?,"
-                            "vis: __di.vis.clone(),"
+                            "ident: (__di).ident.clone(),"
+                            "generics: ::feldane::FromGenerics::from_generics(&(__di).generics)?,"
+                            "vis: (__di).vis.clone(),"
                             "attrs: attrs.expect(\"Errors were already checked\"),"
                             "data: ::feldane::ast::Data::try_from(&__di.data)?," +
                             kInitializer + "}) } }";
@@ -112,8 +112,7 @@ TEST(FromDeriveInputImpl, FromIdentTakesThePlaceOfTheContainerDefault) {
   const std::string out = d.text();
   EXPECT_TRUE(holds(out,
                     "__errors.finish()?; let __default: Self = ::feldane::export::From::from(__di.ident.clone());"
-                    "::feldane::export::Ok(Opts { ident: __di.ident.clone(), n: if let Some(__val) = n.1 { __val } "
-                    "else { __default.n } }) } }"))
+                    "::feldane::export::Ok(Opts { ident: (__di).ident.clone(), n: n.1.unwrap_or(__default.n) }) } }"))
       << out;
   EXPECT_EQ(out.find("Default::default"), std::string::npos) << out;
 }
@@ -161,7 +160,7 @@ TEST(OuterImpls, ReadableFieldsBoundTheirParametersAndMagicFieldsDoNot) {
       {VariantDerived("#[feldane(attributes(a))] struct O<'a, F> { fields: Fields<F>, v: &'a str }").text(),
        "impl<'a, F> ::feldane::FromVariant for O<'a, F>"},
       {TypeParamDerived("#[feldane(attributes(a))] struct O<T = u8> where T: Copy { v: T }").text(),
-       "impl<T: ::feldane::FromMeta> ::feldane::FromTypeParam for O<T> where T: Copy"},
+       "impl<T> ::feldane::FromTypeParam for O<T> where T: Copy + ::feldane::FromMeta"},
       {AttrsDerived("#[feldane(attributes(a))] struct O<T> { v: Option<T> }").text(),
        "impl<T: ::feldane::FromMeta> ::feldane::FromAttributes for O<T>"},
   };
@@ -187,10 +186,10 @@ TEST(FromVariantImpl, WholeImplWithShapeCheckAndMagicFieldsInTheirOrder) {
       "::feldane::util::Shape::Unit]).check(&__variant.fields));"
       "__errors.finish()?;"
       "::feldane::export::Ok(Self {"
-      "ident: __variant.ident.clone(),"
-      "discriminant: __variant.discriminant.as_ref().map(|(_, expr)| expr.clone()),"
+      "ident: (__variant).ident.clone(),"
+      "discriminant: (__variant).discriminant.as_ref().map(|(_, expr)| expr.clone()),"
       "attrs: attrs.expect(\"Errors were already checked\"),"
-      "fields: ::feldane::ast::Fields::try_from(&__variant.fields)?,"
+      "fields: ::feldane::ast::Fields::try_from(&(__variant).fields)?,"
       "}) } }";
   EXPECT_EQ(d.text(), canonical(expected));
 }
@@ -204,10 +203,10 @@ TEST(FromTypeParamImpl, WholeImplWithMagicFieldsInTheirOrderAndTheContainerDefau
   const std::string tail =
       "__errors.finish()?; let __default: Self = make();"
       "::feldane::export::Ok(Self {"
-      "ident: __type_param.ident.clone(),"
-      "bounds: __type_param.bounds.clone().into_iter().collect::<Vec<_>>(),"
-      "default: __type_param.default.clone(),"
-      "s: if let Some(__val) = s.1 { __val } else { __default.s }"
+      "ident: (__type_param).ident.clone(),"
+      "bounds: (__type_param).bounds.clone().into_iter().collect::<Vec<_>>(),"
+      "default: (__type_param).default.clone(),"
+      "s: s.1.unwrap_or(__default.s)"
       "}).and_then(check) } }";
   EXPECT_TRUE(holds(out, tail)) << out;
   EXPECT_TRUE(holds(out, "for __attr in &__type_param.attrs {")) << out;
@@ -229,8 +228,7 @@ TEST(FromAttributesImpl, WholeImplNamesTheTypeAndIgnoresFromIdent) {
   // `from_ident` leaves its `Default` behind: there is no identifier.
   EXPECT_TRUE(holds(out,
                     "__errors.finish()?; let __default: Self = ::feldane::export::Default::default();"
-                    "::feldane::export::Ok(Opts { v: if let Some(__val) = v.1 { __val } else { __default.v } "
-                    "}) } }"))
+                    "::feldane::export::Ok(Opts { v: v.1.unwrap_or(__default.v) }) } }"))
       << out;
   EXPECT_EQ(out.find("ident.clone"), std::string::npos) << out;
 }

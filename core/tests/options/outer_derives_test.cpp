@@ -21,11 +21,17 @@ using testing::ErrorCase;
 using testing::Reported;
 using testing::Source;
 
-/// The magic field `name` was taken with its own name and span.
-void expect_magic(const std::optional<syntax::Ident>& held, const Source& src, const std::string& name) {
+/// The magic field `name` was taken with its own name and span, and the
+/// span of its type (one token, written right after `name: `).
+void expect_magic(const std::optional<options::MagicField>& held, const Source& src, const std::string& name) {
   ASSERT_TRUE(held) << name;
-  EXPECT_EQ(held->text, name);
-  EXPECT_EQ(held->span, src.at(name + ":"));
+  EXPECT_EQ(held->ident.text, name);
+  EXPECT_EQ(held->ident.span, src.at(name + ":"));
+  // Everything from the type on: a needle found only there.
+  const std::string field = name + ": ";
+  const syntax::SpanHandle ty = src.at(src.text().substr(src.text().find(field) + field.size()));
+  EXPECT_EQ(held->ty.lo, ty) << name;
+  EXPECT_EQ(held->ty.hi, ty) << name;
 }
 
 // Every magic field carries an attribute that would fail as an option

@@ -146,8 +146,11 @@ TEST(OuterFrom, MagicFieldsAreHeldByTheirOwnNames) {
       "Parsed, b: u8 }");
   OuterFrom o = testing::outer_of<OuterFrom>(src);
   ASSERT_TRUE(o.ident && o.attrs);
-  EXPECT_EQ(o.ident->text, "ident");
-  EXPECT_EQ(o.ident->span, src.at("ident"));
+  EXPECT_EQ(o.ident->ident.text, "ident");
+  EXPECT_EQ(o.ident->ident.span, src.at("ident"));
+  // The type's span runs from `syn` to `Ident`.
+  EXPECT_EQ(o.ident->ty.lo, src.at("syn::Ident"));
+  EXPECT_EQ(o.ident->ty.hi, src.at("Ident,"));
   EXPECT_EQ(o.attrs->ident.text, "attrs");
   EXPECT_EQ(o.attrs->ident.span, src.at("attrs:"));
   ASSERT_TRUE(o.attrs->with);

@@ -66,6 +66,12 @@ use crate::{Error, Result};
 /// let meta: syn::Meta = syn::parse_quote!(align = 3);
 /// assert_eq!(Align::from_meta(&meta).unwrap_err().to_string(), "Unexpected type `int`");
 /// ```
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` cannot be read from an attribute: it does not implement `feldane::FromMeta`",
+    label = "`{Self}` does not implement `feldane::FromMeta`",
+    note = "derive `feldane::FromMeta` on `{Self}`, or implement it by hand",
+    note = "or read the field with a function: `#[feldane(with = path::to::reader)]`, where `fn reader(item: &syn::Meta) -> feldane::Result<FieldType>`"
+)]
 pub trait FromMeta: Sized {
     /// Reads one element of a meta list: a meta item through
     /// [`from_meta`](Self::from_meta), a bare literal through
