@@ -162,12 +162,18 @@ fn unknown_variants_get_a_hint_and_skipped_variants_are_still_candidates() {
             0
         )]
     );
-    // A skipped variant's own name is unknown, and never suggested for
-    // itself.
+    // A skipped variant's own name is unknown, and never suggested or
+    // listed for itself.
     let src = "mode(hidden)";
     assert_eq!(
         errors_of::<Mode>(src),
-        vec![at("Unknown field: `hidden`", src, "hidden", 0)]
+        vec![at(
+            "Unknown field: `hidden`. Available values: `fast`, `maybe`, `named`, `off`, \
+             `slow_and_steady`",
+            src,
+            "hidden",
+            0
+        )]
     );
 }
 

@@ -393,7 +393,13 @@ fn a_variant_is_selected_by_its_name_or_any_alias() {
     let src = "s(speed(legacy))";
     assert_eq!(
         errors_of::<SpeedHolder>(src),
-        vec![at("Unknown field: `legacy` at speed", src, "legacy", 0)]
+        vec![at(
+            "Unknown field: `legacy`. Available values: `careful`, `fast`, `n`, `named`, `old`, \
+             `quick`, `slow`, `swift` at speed",
+            src,
+            "legacy",
+            0
+        )]
     );
     let src = "s(speed(swfit))";
     assert_eq!(

@@ -494,7 +494,12 @@ fn a_newtype_delegates_whatever_its_options() {
     let src = "#[my_attr(bad)] struct S;";
     assert_eq!(
         errors::<Wrapper>(src),
-        vec![at("Unknown field: `bad`", src, "bad", 0)]
+        vec![at(
+            "Unknown field: `bad`. Available values: `name`, `verbose`",
+            src,
+            "bad",
+            0
+        )]
     );
 
     let g: Generic<syn::DeriveInput> = read("struct Inner;").unwrap();

@@ -154,7 +154,12 @@ fn unknown_names_are_reported_with_a_hint_at_the_item() {
                 "nmae",
                 0
             ),
-            at("Unknown field: `colour`", src, "colour", 0),
+            at(
+                "Unknown field: `colour`. Available values: `name`, `retries`, `verbose`",
+                src,
+                "colour",
+                0
+            ),
             unspanned("Missing field `name`"),
         ]
     );
@@ -269,7 +274,12 @@ fn flatten_collects_unknown_names_even_when_they_are_allowed() {
     let src = "opts(width = 1, height = 2, depth = 3)";
     assert_eq!(
         errors_of::<Outer>(src),
-        vec![at("Unknown field: `depth`", src, "depth", 0)]
+        vec![at(
+            "Unknown field: `depth`. Available values: `height`, `width`",
+            src,
+            "depth",
+            0
+        )]
     );
 }
 
@@ -330,7 +340,12 @@ fn with_map_and_then_and_skip() {
                 0
             ),
             at("must not be empty at label", src, "label", 0),
-            at("Unknown field: `cache`", src, "cache", 0),
+            at(
+                "Unknown field: `cache`. Available values: `label`, `padded`, `shout`, `small`",
+                src,
+                "cache",
+                0
+            ),
         ]
     );
 }

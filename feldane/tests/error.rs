@@ -31,7 +31,7 @@ fn every_kind_has_its_message() {
         ),
         (
             Error::unknown_field_with_alts("xyz", &["rename"]),
-            "Unknown field: `xyz`",
+            "Unknown field: `xyz`. Available values: `rename`",
         ),
         (
             Error::unknown_field_path_with_alts(&path("a::renam"), &["a::rename"]),
@@ -175,7 +175,7 @@ fn expression_kinds_are_named_and_spanned() {
 #[test]
 fn did_you_mean_follows_the_shared_table() {
     for row in table("did_you_mean.tsv") {
-        let [name, candidates, expected] = row.as_slice() else {
+        let [name, candidates, expected, message] = row.as_slice() else {
             panic!("bad row {row:?}")
         };
         let candidates: Vec<&str> = match candidates.as_str() {
@@ -186,10 +186,10 @@ fn did_you_mean_follows_the_shared_table() {
         let expected = (expected != "-").then(|| expected.clone());
         assert_eq!(found, expected, "{name} among {candidates:?}");
 
-        // The same rule gives the hint of an unknown-field error.
-        let message = Error::unknown_field_with_alts(name, &candidates).to_string();
-        let hint = expected.map_or(String::new(), |c| format!(". Did you mean `{c}`?"));
-        assert_eq!(message, format!("Unknown field: `{name}`{hint}"));
+        // The same rule gives the hint of an unknown-field error, which
+        // lists the candidates when none is close.
+        let error = Error::unknown_field_with_alts(name, &candidates);
+        assert_eq!(&error.to_string(), message, "{name} among {candidates:?}");
     }
 }
 

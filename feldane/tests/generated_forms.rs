@@ -353,7 +353,13 @@ fn an_enum_reader_selects_one_variant() {
                 "mode(fast = 1)",
                 Err(("Unexpected meta-item format `non-path`", "mode(fast = 1)")),
             ),
-            ("mode(slow)", Err(("Unknown field: `slow`", "slow"))),
+            (
+                "mode(slow)",
+                Err((
+                    "Unknown field: `slow`. Available values: `fast`, `level`, `named`",
+                    "slow",
+                )),
+            ),
             (
                 "mode(fats)",
                 Err(("Unknown field: `fats`. Did you mean `fast`?", "fats")),

@@ -187,10 +187,7 @@ Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_vi
   if (kind_.tag == ErrorKind::Tag::Multiple) {
     for (Error& member : kind_.errors) member = std::move(member).add_sibling_alts_for_unknown_field(alternates);
   } else if (kind_.tag == ErrorKind::Tag::UnknownField && kind_.unknown_field) {
-    ErrorUnknownField& field = *kind_.unknown_field;
-    std::optional<Suggestion> sibling = did_you_mean(field.name, alternates);
-    if (sibling && (!field.suggestion || sibling->similarity > field.suggestion->similarity))
-      field.suggestion = std::move(sibling);
+    kind_.unknown_field->add_alts(alternates);
   }
   return std::move(*this);
 }

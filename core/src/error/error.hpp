@@ -31,13 +31,26 @@ struct Suggestion {
 struct ErrorUnknownField {
   std::string name;
   std::optional<Suggestion> suggestion;
+  /// The names that would have been accepted, as they were offered.
+  std::vector<std::string> alternates;
 
   ErrorUnknownField(std::string name, std::optional<Suggestion> suggestion = std::nullopt)
       : name(std::move(name)), suggestion(std::move(suggestion)) {}
   static ErrorUnknownField with_alts(std::string_view name, const std::vector<std::string_view>& alternates);
-  /// "Unknown field: `name`" and, with a suggestion, ". Did you mean `x`?"
+  /// Offers further candidates: the best replaces the suggestion only when
+  /// strictly more similar, and all of them join the accepted names.
+  void add_alts(const std::vector<std::string_view>& more);
+  /// "Unknown field: `name`" and, with a suggestion, ". Did you mean `x`?";
+  /// without one, ". Available values: `a`, `b`" with every accepted name
+  /// as a user writes it (`r#as` for a keyword), sorted by that text and
+  /// each once, the name itself left out; with no accepted names, nothing
+  /// more.
   std::string display() const;
 };
+
+/// A name as a user writes it: a keyword that can be raw gets `r#` (`as`
+/// gives `r#as`); any other name, and one already raw, stays as it is.
+std::string written_name(std::string_view name);
 
 /// The best candidate above 0.8 similarity to `name`; the first of equals
 /// wins. Case-sensitive, nothing trimmed. Both sides are compared without
