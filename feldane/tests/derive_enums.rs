@@ -36,22 +36,24 @@ fn a_string_names_a_unit_variant() {
         (
             r#"mode = "named""#,
             "\"named\"",
-            "Unexpected meta-item format `literal`",
+            "Unexpected meta-item format `literal`. Expected a list such as `mode(named(...))`.",
         ),
         (
             r#"mode = "slow_and_steady""#,
             "\"slow_and_steady\"",
-            "Unexpected meta-item format `literal`",
+            "Unexpected meta-item format `literal`. Expected a list such as \
+             `mode(slow_and_steady(...))`.",
         ),
         (
             r#"mode = "Fast""#,
             "\"Fast\"",
-            "Unknown literal value `Fast`",
+            "Unknown literal value `Fast`. Did you mean `fast`?",
         ),
         (
             r#"mode = "hidden""#,
             "\"hidden\"",
-            "Unknown literal value `hidden`",
+            "Unknown literal value `hidden`. Available values: `fast`, `maybe`, `named`, `off`, \
+             `slow_and_steady`",
         ),
     ] {
         assert_eq!(
@@ -245,7 +247,7 @@ fn enum_rename_all_and_unknown_fields_in_struct_variants() {
     assert_eq!(
         errors_of::<Loud>(src),
         vec![at(
-            "Unknown literal value `quiet_please`",
+            "Unknown literal value `quiet_please`. Available values: `CONFIG`, `QUIET_PLEASE`",
             src,
             "\"quiet_please\"",
             0

@@ -469,3 +469,68 @@ fn sibling_names_leave_everything_else_alone() {
     );
     assert_span(src, leaves[0].span(), "x");
 }
+
+#[test]
+fn what_was_expected_follows_the_kind_wherever_it_is_written() {
+    let src = "x = 1";
+    let item = meta(src);
+    // Set once, by the innermost reader: an outer reader's guess is ignored.
+    let error = || {
+        Error::unexpected_type("int")
+            .expected("a string")
+            .expected("a number")
+    };
+    assert_eq!(
+        error().to_string(),
+        "Unexpected type `int`. Expected a string."
+    );
+    let spanned: Vec<syn::Error> = syn::Error::from(error().with_span(&item).at("prefix"))
+        .into_iter()
+        .collect();
+    assert_eq!(
+        spanned[0].to_string(),
+        "Unexpected type `int`. Expected a string."
+    );
+    assert_eq!(
+        syn::Error::from(error().at("prefix")).to_string(),
+        "Unexpected type `int`. Expected a string. at prefix"
+    );
+    // A bundle says nothing of its own; its members keep theirs.
+    let both = Error::multiple(vec![error(), Error::missing_field("a")]).expected("a list");
+    let shown: Vec<String> = both.into_iter().map(|e| e.to_string()).collect();
+    assert_eq!(
+        shown,
+        [
+            "Unexpected type `int`. Expected a string.",
+            "Missing field `a`"
+        ]
+    );
+}
+
+#[test]
+fn an_expected_list_gets_the_key_it_was_missing_once() {
+    use feldane::FromMeta;
+
+    /// Wants `into(...)`, as a variant with data does when named by a string.
+    #[derive(Debug)]
+    struct WantsList;
+    impl FromMeta for WantsList {
+        fn from_string(_: &str) -> feldane::Result<Self> {
+            Err(Error::unsupported_format("literal").expected_list_in("into(...)"))
+        }
+    }
+    let message =
+        "Unexpected meta-item format `literal`. Expected a list such as `mode(into(...))`.";
+    let src = r#"mode = "into""#;
+    let error = WantsList::from_meta(&meta(src)).unwrap_err();
+    assert_error(src, &error, message, r#""into""#);
+    // A wrapper reads the same item again: the key is put around only once.
+    let error = Option::<WantsList>::from_meta(&meta(src)).unwrap_err();
+    assert_eq!(error.to_string(), message);
+    // A list that is complete already stays as it is.
+    let error = Error::unsupported_format("name-value").expected_list("getters(...)");
+    assert_eq!(
+        error.to_string(),
+        "Unexpected meta-item format `name-value`. Expected a list such as `getters(...)`."
+    );
+}

@@ -603,19 +603,36 @@ fn case_rules_are_read_by_their_exact_names() {
         &[
             (
                 r#"x = "Snake_Case""#,
-                Err(("Unknown literal value `Snake_Case`", r#""Snake_Case""#)),
+                Err((
+                    "Unknown literal value `Snake_Case`. Did you mean `snake_case`?",
+                    r#""Snake_Case""#,
+                )),
             ),
             (
                 r#"x = "none""#,
-                Err(("Unknown literal value `none`", r#""none""#)),
+                Err((
+                    "Unknown literal value `none`. Available values: `PascalCase`, \
+                     `SCREAMING_SNAKE_CASE`, `camelCase`, `kebab-case`, `lowercase`, `snake_case`",
+                    r#""none""#,
+                )),
             ),
             (
                 r#"x = "snake_case ""#,
-                Err(("Unknown literal value `snake_case `", r#""snake_case ""#)),
+                Err((
+                    "Unknown literal value `snake_case `. Did you mean `snake_case`?",
+                    r#""snake_case ""#,
+                )),
             ),
             (
                 "x = snake_case",
                 Err(("Unexpected type `path`", "snake_case")),
+            ),
+            (
+                r#"x = "camel""#,
+                Err((
+                    "Unknown literal value `camel`. Did you mean `camelCase`?",
+                    r#""camel""#,
+                )),
             ),
         ],
         debug,

@@ -142,6 +142,11 @@ Error Error::with_span(Span span) && {
   return std::move(*this);
 }
 
+Error Error::expected(std::string_view what) && {
+  if (!expected_ && kind_.tag != ErrorKind::Tag::Multiple) expected_ = std::string(what);
+  return std::move(*this);
+}
+
 std::size_t Error::len() const {
   if (kind_.tag != ErrorKind::Tag::Multiple) return 1;
   std::size_t n = 0;
@@ -171,8 +176,14 @@ std::vector<Error> Error::into_iter() && {
   return out;
 }
 
-std::string Error::display() const {
+std::string Error::message() const {
   std::string out = kind_.display();
+  if (expected_) out += ". Expected " + *expected_ + ".";
+  return out;
+}
+
+std::string Error::display() const {
+  std::string out = message();
   if (!locations_.empty()) {
     out += " at ";
     for (std::size_t i = 0; i < locations_.size(); ++i) {

@@ -128,6 +128,11 @@ class Error {
   Error prepend_at(std::vector<std::string> path) &&;
   /// Sets the span if the error has none; an existing span is kept.
   Error with_span(Span span) &&;
+  /// Says what was expected instead: the message gains ". Expected " +
+  /// `what` + "." after the kind's text ("Unexpected type `lit`. Expected a
+  /// path or a closure."). Set once, by the innermost reader; a Multiple is
+  /// left as it is.
+  Error expected(std::string_view what) &&;
   template <class Node>
   Error with_span_of(const Node& node) && {
     return std::move(*this).with_span(node.node_span());
@@ -145,8 +150,10 @@ class Error {
   /// Multiple: its members as they are; otherwise the error itself.
   std::vector<Error> into_iter() &&;
 
-  /// The kind's text and, with locations, " at " and the locations joined
-  /// with "/".
+  /// The kind's text and what was expected, without the locations.
+  std::string message() const;
+  /// `message` and, with locations, " at " and the locations joined with
+  /// "/".
   std::string display() const;
 
   /// One compile error per single error: at its explicit span with the
@@ -170,6 +177,7 @@ class Error {
   std::vector<std::string> locations_;
   ErrorKind kind_;
   std::optional<Span> span_;
+  std::optional<std::string> expected_;
 };
 
 /// A value or an Error.

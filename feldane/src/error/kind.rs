@@ -164,28 +164,41 @@ impl ErrorUnknownField {
     }
 }
 
-impl fmt::Display for ErrorUnknownField {
-    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        write!(f, "Unknown field: `{}`", self.name)?;
+impl ErrorUnknownField {
+    /// The hint after the name: ". Did you mean `y`?", or the accepted
+    /// names, each written by `written`, sorted and each once, the name
+    /// itself left out; nothing when there are none.
+    pub(crate) fn write_hint(
+        &self,
+        f: &mut fmt::Formatter<'_>,
+        written: fn(&str) -> Cow<'_, str>,
+    ) -> fmt::Result {
         if let Some((_, candidate)) = &self.did_you_mean {
             return write!(f, ". Did you mean `{candidate}`?");
         }
         // The name itself is no alternative to itself, whatever it was
         // offered as (a skipped variant, say).
         let key = unraw_name(&self.name);
-        let mut written: Vec<Cow<'_, str>> = self
+        let mut listed: Vec<Cow<'_, str>> = self
             .alternates
             .iter()
             .filter(|alt| unraw_name(alt) != key)
-            .map(|alt| written_name(alt))
+            .map(|alt| written(alt))
             .collect();
-        written.sort();
-        written.dedup();
-        for (i, alt) in written.iter().enumerate() {
+        listed.sort();
+        listed.dedup();
+        for (i, alt) in listed.iter().enumerate() {
             f.write_str(if i == 0 { ". Available values: " } else { ", " })?;
             write!(f, "`{alt}`")?;
         }
         Ok(())
+    }
+}
+
+impl fmt::Display for ErrorUnknownField {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(f, "Unknown field: `{}`", self.name)?;
+        self.write_hint(f, written_name)
     }
 }
 
