@@ -108,7 +108,11 @@ fn a_variant_in_the_wrong_form() {
             "mode",
             "Unexpected meta-item format `literal`",
         ),
-        ("mode(named = 1)", "1", "Unexpected type `int` at named"),
+        (
+            "mode(named = 1)",
+            "1",
+            "Unexpected type `int`. Expected a string. at named",
+        ),
         ("mode", "mode", "Unexpected meta-item format `word`"),
     ] {
         assert_eq!(

@@ -100,7 +100,12 @@ fn failed_conversion_is_located_at_the_field_and_not_also_missing() {
     assert_eq!(
         errors_of::<Basic>(src),
         vec![
-            at("Unexpected type `int` at name", src, "5", 0),
+            at(
+                "Unexpected type `int`. Expected a string. at name",
+                src,
+                "5",
+                0
+            ),
             at("Unexpected type `bool` at retries", src, "true", 0),
         ]
     );
@@ -136,8 +141,18 @@ fn multiple_reports_a_failure_with_the_index_of_the_occurrence() {
     assert_eq!(
         errors_of::<Tags>(src),
         vec![
-            at("Unexpected type `int` at tag[1]", src, "2", 0),
-            at("Unexpected type `int` at tag[1]", src, "3", 0),
+            at(
+                "Unexpected type `int`. Expected a string. at tag[1]",
+                src,
+                "2",
+                0
+            ),
+            at(
+                "Unexpected type `int`. Expected a string. at tag[1]",
+                src,
+                "3",
+                0
+            ),
         ]
     );
 }
@@ -666,7 +681,7 @@ fn options_from_macro_fragments() {
     assert_eq!(
         errors_of::<Fragments>(r#"opts(OTHER_ITEMS = 1, OTHER_ITEMS = "x")"#),
         vec![at(
-            "invalid digit found in string at OTHER_ITEMS[1]",
+            "invalid digit found in string. Expected a number. at OTHER_ITEMS[1]",
             r#"opts(OTHER_ITEMS = 1, OTHER_ITEMS = "x")"#,
             "\"x\"",
             0

@@ -205,8 +205,8 @@ fn attributes_in_list_form_give_their_list() {
     assert_error(
         src,
         &error,
-        "Unexpected meta-item format `name-value`",
-        "#[my = 1]",
+        "Unexpected meta-item format `name-value`. Expected a list such as `my(...)`.",
+        "1",
     );
     // A bare word asks for no options: an empty list.
     let list = parse_attribute_to_meta_list(&attrs[1]).unwrap();
