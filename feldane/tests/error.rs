@@ -534,3 +534,18 @@ fn an_expected_list_gets_the_key_it_was_missing_once() {
         "Unexpected meta-item format `name-value`. Expected a list such as `getters(...)`."
     );
 }
+
+#[test]
+fn sibling_names_join_the_accepted_names_listed() {
+    let error = Error::unknown_field_with_alts("xyz", &["width"])
+        .add_sibling_alts_for_unknown_field(&["height", "r#as"]);
+    assert_eq!(
+        error.to_string(),
+        "Unknown field: `xyz`. Available values: `height`, `r#as`, `width`"
+    );
+    let error = Error::unknown_field("xyz").add_sibling_alts_for_unknown_field(&["as"]);
+    assert_eq!(
+        error.to_string(),
+        "Unknown field: `xyz`. Available values: `r#as`"
+    );
+}

@@ -97,7 +97,9 @@ impl fmt::Display for ErrorKind {
 pub struct ErrorUnknownField {
     name: String,
     did_you_mean: Option<(f64, String)>,
-    alternates: Vec<String>,
+    // A boxed slice rather than a vector keeps every error, and so every
+    // result, a word smaller.
+    alternates: Box<[String]>,
 }
 
 impl ErrorUnknownField {
@@ -107,7 +109,7 @@ impl ErrorUnknownField {
         ErrorUnknownField {
             name: name.into(),
             did_you_mean,
-            alternates: Vec::new(),
+            alternates: Box::default(),
         }
     }
 
@@ -125,7 +127,7 @@ impl ErrorUnknownField {
         ErrorUnknownField {
             name: name.to_owned(),
             did_you_mean: did_you_mean(name, &alternates),
-            alternates,
+            alternates: alternates.into_boxed_slice(),
         }
     }
 
@@ -150,8 +152,9 @@ impl ErrorUnknownField {
     /// suggestion only when it is strictly more similar to the name, and
     /// all of them join the accepted names.
     pub(crate) fn add_alts(&mut self, alternates: &[&str]) {
-        self.alternates
-            .extend(alternates.iter().map(|alt| (*alt).to_owned()));
+        let mut all = std::mem::take(&mut self.alternates).into_vec();
+        all.extend(alternates.iter().map(|alt| (*alt).to_owned()));
+        self.alternates = all.into_boxed_slice();
         if let Some((score, candidate)) = did_you_mean(&self.name, alternates) {
             let better = match &self.did_you_mean {
                 Some((current, _)) => score > *current,

@@ -32,7 +32,8 @@ pub struct Error {
     kind: ErrorKind,
     locations: Vec<String>,
     span: Option<Span>,
-    expected: Option<Expected>,
+    // Boxed: most errors have none, and every result carries the error.
+    expected: Option<Box<Expected>>,
 }
 
 /// What a reader expected instead, written after the kind's text.
@@ -190,9 +191,9 @@ impl Error {
         I: IntoIterator<Item = &'a T>,
     {
         let mut error = Error::unknown_value(value);
-        error.expected = Some(Expected::OneOf(ErrorUnknownField::with_alts(
+        error.expected = Some(Box::new(Expected::OneOf(ErrorUnknownField::with_alts(
             value, alternates,
-        )));
+        ))));
         error
     }
 
@@ -334,7 +335,7 @@ impl Error {
     /// ```
     pub fn expected<T: fmt::Display>(mut self, what: T) -> Self {
         if self.expected.is_none() && !matches!(self.kind, ErrorKind::Multiple(_)) {
-            self.expected = Some(Expected::Text(what.to_string()));
+            self.expected = Some(Box::new(Expected::Text(what.to_string())));
         }
         self
     }
@@ -359,10 +360,10 @@ impl Error {
     /// ```
     pub fn expected_list(mut self, form: &str) -> Self {
         if self.expected.is_none() && !matches!(self.kind, ErrorKind::Multiple(_)) {
-            self.expected = Some(Expected::List {
+            self.expected = Some(Box::new(Expected::List {
                 form: form.to_owned(),
                 keyed: true,
-            });
+            }));
         }
         self
     }
@@ -371,10 +372,10 @@ impl Error {
     /// not known yet: see [`expected_list`](Self::expected_list).
     pub fn expected_list_in(mut self, contents: &str) -> Self {
         if self.expected.is_none() && !matches!(self.kind, ErrorKind::Multiple(_)) {
-            self.expected = Some(Expected::List {
+            self.expected = Some(Box::new(Expected::List {
                 form: contents.to_owned(),
                 keyed: false,
-            });
+            }));
         }
         self
     }
@@ -383,7 +384,7 @@ impl Error {
     /// yet (`into(...)` becomes `mode(into(...))`); every other error is
     /// left as it is.
     pub(crate) fn with_list_key(mut self, key: &syn::Path) -> Self {
-        if let Some(Expected::List { form, keyed }) = &mut self.expected {
+        if let Some(Expected::List { form, keyed }) = self.expected.as_deref_mut() {
             if !*keyed {
                 *form = format!("{}({form})", path_to_string(key));
                 *keyed = true;
