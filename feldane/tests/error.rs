@@ -549,3 +549,18 @@ fn sibling_names_join_the_accepted_names_listed() {
         "Unknown field: `xyz`. Available values: `r#as`"
     );
 }
+
+#[test]
+fn unknown_values_follow_the_shared_table() {
+    for row in table("unknown_value.tsv") {
+        let [value, candidates, message] = row.as_slice() else {
+            panic!("bad row {row:?}")
+        };
+        let candidates: Vec<&str> = match candidates.as_str() {
+            "-" => vec![],
+            list => list.split('|').collect(),
+        };
+        let error = Error::unknown_value_with_alts(value, &candidates);
+        assert_eq!(&error.to_string(), message, "{value} among {candidates:?}");
+    }
+}

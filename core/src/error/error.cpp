@@ -96,6 +96,13 @@ Error Error::unknown_value(std::string_view value) {
   return Error(kind_with_text(ErrorKind::Tag::UnknownValue, value));
 }
 
+Error Error::unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates) {
+  Error e = unknown_value(value);
+  std::string hint = ErrorUnknownField::with_alts(value, alternates).hint(false);
+  if (!hint.empty()) e.suffix_ = std::move(hint);
+  return e;
+}
+
 Error Error::unknown_lit_str_value(const syntax::Lit& lit) {
   std::optional<std::string> value = syntax::string_value(lit);
   if (!value) value = syntax::decode_string(lit.repr);
@@ -143,7 +150,7 @@ Error Error::with_span(Span span) && {
 }
 
 Error Error::expected(std::string_view what) && {
-  if (!expected_ && kind_.tag != ErrorKind::Tag::Multiple) expected_ = std::string(what);
+  if (!suffix_ && kind_.tag != ErrorKind::Tag::Multiple) suffix_ = ". Expected " + std::string(what) + ".";
   return std::move(*this);
 }
 
@@ -178,7 +185,7 @@ std::vector<Error> Error::into_iter() && {
 
 std::string Error::message() const {
   std::string out = kind_.display();
-  if (expected_) out += ". Expected " + *expected_ + ".";
+  if (suffix_) out += *suffix_;
   return out;
 }
 

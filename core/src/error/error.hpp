@@ -46,6 +46,10 @@ struct ErrorUnknownField {
   /// each once, the name itself left out; with no accepted names, nothing
   /// more.
   std::string display() const;
+  /// The part after the name: the suggestion or the accepted names, each
+  /// written as a user writes a name when `names` (`r#as`), else as given
+  /// (values); empty with neither.
+  std::string hint(bool names) const;
 };
 
 /// A name as a user writes it: a keyword that can be raw gets `r#` (`as`
@@ -104,6 +108,9 @@ class Error {
   static Error unexpected_lit_type(const syntax::Lit& lit);     // span: the literal
   static Error unexpected_expr_type(const syntax::Expr& expr);  // span: the expression
   static Error unknown_value(std::string_view value);
+  /// `unknown_value` with the hint an unknown field gets: ". Did you mean
+  /// `y`?", or the values it could have been (as given, sorted).
+  static Error unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates);
   /// `unknown_value` of a string literal's decoded value, at the literal.
   /// A literal that does not decode as a string gives its source text.
   static Error unknown_lit_str_value(const syntax::Lit& lit);
@@ -177,7 +184,8 @@ class Error {
   std::vector<std::string> locations_;
   ErrorKind kind_;
   std::optional<Span> span_;
-  std::optional<std::string> expected_;
+  // Written after the kind's text: what was expected, or a hint.
+  std::optional<std::string> suffix_;
 };
 
 /// A value or an Error.

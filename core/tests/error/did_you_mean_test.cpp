@@ -28,6 +28,15 @@ TEST(DidYouMean, SharedTable) {
   }
 }
 
+TEST(DidYouMean, UnknownValuesFollowTheSharedTable) {
+  for (const auto& row : testing::read_tsv("unknown_value.tsv", 3)) {
+    SCOPED_TRACE("unknown_value.tsv:" + std::to_string(row.line));
+    const std::vector<std::string> candidates = testing::split_bar(row.columns[1]);
+    const std::vector<std::string_view> views(candidates.begin(), candidates.end());
+    EXPECT_EQ(Error::unknown_value_with_alts(row.columns[0], views).display(), row.columns[2]);
+  }
+}
+
 TEST(DidYouMean, ThresholdTiesAndCase) {
   // The pair sits exactly on the threshold, which does not qualify.
   ASSERT_EQ(util::jaro_winkler("aaaa", "aabbba"), 0.8);

@@ -191,9 +191,10 @@ impl Error {
         I: IntoIterator<Item = &'a T>,
     {
         let mut error = Error::unknown_value(value);
-        error.expected = Some(Box::new(Expected::OneOf(ErrorUnknownField::with_alts(
-            value, alternates,
-        ))));
+        let choice = ErrorUnknownField::with_alts(value, alternates);
+        if choice.did_you_mean().is_some() || !choice.alternates().is_empty() {
+            error.expected = Some(Box::new(Expected::OneOf(choice)));
+        }
         error
     }
 
