@@ -148,8 +148,20 @@ fn callables_are_paths_or_closures() {
             ("with = a::b::<T>", Ok("a :: b :: < T >")),
             ("with = |v| v.clone()", Ok("| v | v . clone ()")),
             ("with = move || 1", Ok("move | | 1")),
-            ("with = my_fn()", Err(("Unexpected type `call`", "my_fn()"))),
-            (r#"with = "f""#, Err(("Unexpected type `lit`", r#""f""#))),
+            (
+                "with = my_fn()",
+                Err((
+                    "Unexpected type `call`. Expected a path or a closure.",
+                    "my_fn()",
+                )),
+            ),
+            (
+                r#"with = "f""#,
+                Err((
+                    "Unexpected type `lit`. Expected a path or a closure.",
+                    r#""f""#,
+                )),
+            ),
             ("with", Err(("Unexpected meta-item format `word`", "with"))),
             (
                 "with(f)",
