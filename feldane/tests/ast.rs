@@ -255,3 +255,41 @@ fn the_syntax_trees_own_types_read_themselves() {
     <()>::from_type_param(param).unwrap();
     <()>::from_variant(&parse("A")).unwrap();
 }
+
+#[test]
+fn generic_params_are_viewed_as_their_kind() {
+    use feldane::ast::GenericParamExt;
+
+    let generics: syn::Generics = parse("<'a: 'b, 'b, T: Clone, const N: usize, U = u8>");
+    let names = |params: Vec<String>| params.join(" ");
+    let types = generics
+        .params
+        .iter()
+        .filter_map(syn::GenericParam::as_type_param)
+        .map(|p| p.ident.to_string())
+        .collect();
+    let lifetimes = generics
+        .params
+        .iter()
+        .filter_map(syn::GenericParam::as_lifetime_param)
+        .map(|p| p.lifetime.ident.to_string())
+        .collect();
+    let consts = generics
+        .params
+        .iter()
+        .filter_map(syn::GenericParam::as_const_param)
+        .map(|p| p.ident.to_string())
+        .collect();
+    assert_eq!(names(types), "T U");
+    assert_eq!(names(lifetimes), "a b");
+    assert_eq!(names(consts), "N");
+    // Each view refuses the other two kinds.
+    for param in &generics.params {
+        let views = [
+            param.as_type_param().is_some(),
+            param.as_lifetime_param().is_some(),
+            param.as_const_param().is_some(),
+        ];
+        assert_eq!(views.iter().filter(|v| **v).count(), 1, "{param:?}");
+    }
+}

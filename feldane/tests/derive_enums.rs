@@ -36,22 +36,24 @@ fn a_string_names_a_unit_variant() {
         (
             r#"mode = "named""#,
             "\"named\"",
-            "Unexpected meta-item format `literal`",
+            "Unexpected meta-item format `literal`. Expected a list such as `mode(named(...))`.",
         ),
         (
             r#"mode = "slow_and_steady""#,
             "\"slow_and_steady\"",
-            "Unexpected meta-item format `literal`",
+            "Unexpected meta-item format `literal`. Expected a list such as \
+             `mode(slow_and_steady(...))`.",
         ),
         (
             r#"mode = "Fast""#,
             "\"Fast\"",
-            "Unknown literal value `Fast`",
+            "Unknown literal value `Fast`. Did you mean `fast`?",
         ),
         (
             r#"mode = "hidden""#,
             "\"hidden\"",
-            "Unknown literal value `hidden`",
+            "Unknown literal value `hidden`. Available values: `fast`, `maybe`, `named`, `off`, \
+             `slow_and_steady`",
         ),
     ] {
         assert_eq!(
@@ -106,7 +108,11 @@ fn a_variant_in_the_wrong_form() {
             "mode",
             "Unexpected meta-item format `literal`",
         ),
-        ("mode(named = 1)", "1", "Unexpected type `int` at named"),
+        (
+            "mode(named = 1)",
+            "1",
+            "Unexpected type `int`. Expected a string. at named",
+        ),
         ("mode", "mode", "Unexpected meta-item format `word`"),
     ] {
         assert_eq!(
@@ -162,12 +168,18 @@ fn unknown_variants_get_a_hint_and_skipped_variants_are_still_candidates() {
             0
         )]
     );
-    // A skipped variant's own name is unknown, and never suggested for
-    // itself.
+    // A skipped variant's own name is unknown, and never suggested or
+    // listed for itself.
     let src = "mode(hidden)";
     assert_eq!(
         errors_of::<Mode>(src),
-        vec![at("Unknown field: `hidden`", src, "hidden", 0)]
+        vec![at(
+            "Unknown field: `hidden`. Available values: `fast`, `maybe`, `named`, `off`, \
+             `slow_and_steady`",
+            src,
+            "hidden",
+            0
+        )]
     );
 }
 
@@ -239,7 +251,7 @@ fn enum_rename_all_and_unknown_fields_in_struct_variants() {
     assert_eq!(
         errors_of::<Loud>(src),
         vec![at(
-            "Unknown literal value `quiet_please`",
+            "Unknown literal value `quiet_please`. Available values: `CONFIG`, `QUIET_PLEASE`",
             src,
             "\"quiet_please\"",
             0

@@ -92,12 +92,17 @@ fn a_bare_listed_attribute_asks_for_no_options() {
 }
 
 #[test]
-fn a_listed_attribute_with_a_value_is_still_an_error_at_the_attribute() {
+fn a_listed_attribute_with_a_value_is_still_an_error_at_its_value() {
     let src = r#"#[builder] #[builder = "x"] #[builder(nmae = "n")] struct S;"#;
     assert_eq!(
         expect_errors(BuilderOpts::from_derive_input(&input(src))),
         vec![
-            at("Unexpected meta-item format `name-value`", src, "#", 1),
+            at(
+                "Unexpected meta-item format `name-value`. Expected a list such as `builder(...)`.",
+                src,
+                "\"x\"",
+                0
+            ),
             at(
                 "Unknown field: `nmae`. Did you mean `name`?",
                 src,
@@ -273,7 +278,12 @@ fn a_field_is_read_under_its_name_or_any_alias() {
     let src = r#"r(hue = 1)"#;
     assert_eq!(
         errors_of::<Renamed>(src),
-        vec![at("Unexpected type `int` at color", src, "1", 0)]
+        vec![at(
+            "Unexpected type `int`. Expected a string. at color",
+            src,
+            "1",
+            0
+        )]
     );
     let src = "r(len = 1)";
     assert_eq!(
@@ -393,7 +403,13 @@ fn a_variant_is_selected_by_its_name_or_any_alias() {
     let src = "s(speed(legacy))";
     assert_eq!(
         errors_of::<SpeedHolder>(src),
-        vec![at("Unknown field: `legacy` at speed", src, "legacy", 0)]
+        vec![at(
+            "Unknown field: `legacy`. Available values: `careful`, `fast`, `n`, `named`, `old`, \
+             `quick`, `slow`, `swift` at speed",
+            src,
+            "legacy",
+            0
+        )]
     );
     let src = "s(speed(swfit))";
     assert_eq!(

@@ -107,8 +107,18 @@ fn errors_of_every_attribute_are_reported_together_at_their_tokens() {
                 "nmae",
                 0
             ),
-            at("Unexpected meta-item format `name-value`", src, "#", 2),
-            at("Unexpected type `int` at name", src, "1", 0),
+            at(
+                "Unexpected meta-item format `name-value`. Expected a list such as `my_attr(...)`.",
+                src,
+                "3",
+                0
+            ),
+            at(
+                "Unexpected type `int`. Expected a string. at name",
+                src,
+                "1",
+                0
+            ),
             at("expected identifier or literal", src, ",", 0),
             at("Duplicate field `verbose`", src, "verbose", 1),
         ]
@@ -392,11 +402,8 @@ fn supports_reports_the_wrong_kind_once_and_every_rejected_variant() {
     let src = "struct S(u8);";
     assert_eq!(
         errors::<NamedOrUnit>(src),
-        vec![at(
-            "Unsupported shape `newtype`. Expected named fields, unit.",
-            src,
-            "(u8)",
-            0
+        vec![unspanned(
+            "Unsupported shape `one unnamed field`. Expected named fields, unit."
         )]
     );
     let src = "struct S { a: u8 }";
@@ -422,7 +429,7 @@ fn supports_reports_the_wrong_kind_once_and_every_rejected_variant() {
 }
 
 #[test]
-fn supports_rejects_a_union_at_its_keyword_naming_what_is_accepted() {
+fn supports_rejects_a_union_at_the_derive_naming_what_is_accepted() {
     let src = "pub union U { a: u8, b: f32 }";
     let cases: [(&str, Vec<Reported>); 4] = [
         ("struct with named fields, unit", errors::<NamedOrUnit>(src)),
@@ -441,7 +448,7 @@ fn supports_rejects_a_union_at_its_keyword_naming_what_is_accepted() {
     ];
     for (expected, got) in cases {
         let message = format!("Unsupported shape `union`. Expected {expected}.");
-        assert_eq!(got, vec![at(&message, src, "union", 0)]);
+        assert_eq!(got, vec![unspanned(&message)]);
     }
     // `any` takes every body without looking at it.
     assert!(read::<Anything>(src).is_ok());
@@ -460,12 +467,7 @@ fn a_wrong_shape_is_reported_with_the_attribute_errors() {
         errors::<ShapeAndAttrs>(src),
         vec![
             at("Unknown field: `nme`. Did you mean `name`?", src, "nme", 0),
-            at(
-                "Unsupported shape `newtype`. Expected named fields.",
-                src,
-                "(u8)",
-                0
-            ),
+            unspanned("Unsupported shape `one unnamed field`. Expected named fields."),
             unspanned("Missing field `name`"),
         ]
     );
@@ -494,7 +496,12 @@ fn a_newtype_delegates_whatever_its_options() {
     let src = "#[my_attr(bad)] struct S;";
     assert_eq!(
         errors::<Wrapper>(src),
-        vec![at("Unknown field: `bad`", src, "bad", 0)]
+        vec![at(
+            "Unknown field: `bad`. Available values: `name`, `verbose`",
+            src,
+            "bad",
+            0
+        )]
     );
 
     let g: Generic<syn::DeriveInput> = read("struct Inner;").unwrap();

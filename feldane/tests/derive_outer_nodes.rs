@@ -196,7 +196,12 @@ fn from_variant_reports_field_errors_after_the_attribute_errors() {
     let src = "#[opt(rename = 1)] A(#[opt(hiden)] u8)";
     assert_eq!(
         expect_errors(variant::<VariantReceiver>(src)),
-        vec![at("Unexpected type `int` at rename", src, "1", 0)]
+        vec![at(
+            "Unexpected type `int`. Expected a string. at rename",
+            src,
+            "1",
+            0
+        )]
     );
     let src = "A(#[opt(hiden)] u8)";
     assert_eq!(
@@ -439,10 +444,10 @@ fn from_attributes_reports_every_error_of_the_slice() {
             at("Duplicate field `name`", src, "name", 1),
             at("Unknown field: `nam`. Did you mean `name`?", src, "nam", 2),
             at(
-                "Unexpected meta-item format `name-value`",
+                "Unexpected meta-item format `name-value`. Expected a list such as `opt(...)`.",
                 src,
-                "#[opt = 1]",
-                0
+                "1",
+                1
             ),
         ]
     );

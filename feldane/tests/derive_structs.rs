@@ -100,7 +100,12 @@ fn failed_conversion_is_located_at_the_field_and_not_also_missing() {
     assert_eq!(
         errors_of::<Basic>(src),
         vec![
-            at("Unexpected type `int` at name", src, "5", 0),
+            at(
+                "Unexpected type `int`. Expected a string. at name",
+                src,
+                "5",
+                0
+            ),
             at("Unexpected type `bool` at retries", src, "true", 0),
         ]
     );
@@ -136,8 +141,18 @@ fn multiple_reports_a_failure_with_the_index_of_the_occurrence() {
     assert_eq!(
         errors_of::<Tags>(src),
         vec![
-            at("Unexpected type `int` at tag[1]", src, "2", 0),
-            at("Unexpected type `int` at tag[1]", src, "3", 0),
+            at(
+                "Unexpected type `int`. Expected a string. at tag[1]",
+                src,
+                "2",
+                0
+            ),
+            at(
+                "Unexpected type `int`. Expected a string. at tag[1]",
+                src,
+                "3",
+                0
+            ),
         ]
     );
 }
@@ -154,7 +169,12 @@ fn unknown_names_are_reported_with_a_hint_at_the_item() {
                 "nmae",
                 0
             ),
-            at("Unknown field: `colour`", src, "colour", 0),
+            at(
+                "Unknown field: `colour`. Available values: `name`, `retries`, `verbose`",
+                src,
+                "colour",
+                0
+            ),
             unspanned("Missing field `name`"),
         ]
     );
@@ -269,7 +289,12 @@ fn flatten_collects_unknown_names_even_when_they_are_allowed() {
     let src = "opts(width = 1, height = 2, depth = 3)";
     assert_eq!(
         errors_of::<Outer>(src),
-        vec![at("Unknown field: `depth`", src, "depth", 0)]
+        vec![at(
+            "Unknown field: `depth`. Available values: `height`, `width`",
+            src,
+            "depth",
+            0
+        )]
     );
 }
 
@@ -330,7 +355,12 @@ fn with_map_and_then_and_skip() {
                 0
             ),
             at("must not be empty at label", src, "label", 0),
-            at("Unknown field: `cache`", src, "cache", 0),
+            at(
+                "Unknown field: `cache`. Available values: `label`, `padded`, `shout`, `small`",
+                src,
+                "cache",
+                0
+            ),
         ]
     );
 }
@@ -651,7 +681,7 @@ fn options_from_macro_fragments() {
     assert_eq!(
         errors_of::<Fragments>(r#"opts(OTHER_ITEMS = 1, OTHER_ITEMS = "x")"#),
         vec![at(
-            "invalid digit found in string at OTHER_ITEMS[1]",
+            "invalid digit found in string. Expected a number. at OTHER_ITEMS[1]",
             r#"opts(OTHER_ITEMS = 1, OTHER_ITEMS = "x")"#,
             "\"x\"",
             0

@@ -31,7 +31,7 @@ fn every_kind_has_its_message() {
         ),
         (
             Error::unknown_field_with_alts("xyz", &["rename"]),
-            "Unknown field: `xyz`",
+            "Unknown field: `xyz`. Available values: `rename`",
         ),
         (
             Error::unknown_field_path_with_alts(&path("a::renam"), &["a::rename"]),
@@ -175,7 +175,7 @@ fn expression_kinds_are_named_and_spanned() {
 #[test]
 fn did_you_mean_follows_the_shared_table() {
     for row in table("did_you_mean.tsv") {
-        let [name, candidates, expected] = row.as_slice() else {
+        let [name, candidates, expected, message] = row.as_slice() else {
             panic!("bad row {row:?}")
         };
         let candidates: Vec<&str> = match candidates.as_str() {
@@ -186,10 +186,10 @@ fn did_you_mean_follows_the_shared_table() {
         let expected = (expected != "-").then(|| expected.clone());
         assert_eq!(found, expected, "{name} among {candidates:?}");
 
-        // The same rule gives the hint of an unknown-field error.
-        let message = Error::unknown_field_with_alts(name, &candidates).to_string();
-        let hint = expected.map_or(String::new(), |c| format!(". Did you mean `{c}`?"));
-        assert_eq!(message, format!("Unknown field: `{name}`{hint}"));
+        // The same rule gives the hint of an unknown-field error, which
+        // lists the candidates when none is close.
+        let error = Error::unknown_field_with_alts(name, &candidates);
+        assert_eq!(&error.to_string(), message, "{name} among {candidates:?}");
     }
 }
 
@@ -468,4 +468,99 @@ fn sibling_names_leave_everything_else_alone() {
         ]
     );
     assert_span(src, leaves[0].span(), "x");
+}
+
+#[test]
+fn what_was_expected_follows_the_kind_wherever_it_is_written() {
+    let src = "x = 1";
+    let item = meta(src);
+    // Set once, by the innermost reader: an outer reader's guess is ignored.
+    let error = || {
+        Error::unexpected_type("int")
+            .expected("a string")
+            .expected("a number")
+    };
+    assert_eq!(
+        error().to_string(),
+        "Unexpected type `int`. Expected a string."
+    );
+    let spanned: Vec<syn::Error> = syn::Error::from(error().with_span(&item).at("prefix"))
+        .into_iter()
+        .collect();
+    assert_eq!(
+        spanned[0].to_string(),
+        "Unexpected type `int`. Expected a string."
+    );
+    assert_eq!(
+        syn::Error::from(error().at("prefix")).to_string(),
+        "Unexpected type `int`. Expected a string. at prefix"
+    );
+    // A bundle says nothing of its own; its members keep theirs.
+    let both = Error::multiple(vec![error(), Error::missing_field("a")]).expected("a list");
+    let shown: Vec<String> = both.into_iter().map(|e| e.to_string()).collect();
+    assert_eq!(
+        shown,
+        [
+            "Unexpected type `int`. Expected a string.",
+            "Missing field `a`"
+        ]
+    );
+}
+
+#[test]
+fn an_expected_list_gets_the_key_it_was_missing_once() {
+    use feldane::FromMeta;
+
+    /// Wants `into(...)`, as a variant with data does when named by a string.
+    #[derive(Debug)]
+    struct WantsList;
+    impl FromMeta for WantsList {
+        fn from_string(_: &str) -> feldane::Result<Self> {
+            Err(Error::unsupported_format("literal").expected_list_in("into(...)"))
+        }
+    }
+    let message =
+        "Unexpected meta-item format `literal`. Expected a list such as `mode(into(...))`.";
+    let src = r#"mode = "into""#;
+    let error = WantsList::from_meta(&meta(src)).unwrap_err();
+    assert_error(src, &error, message, r#""into""#);
+    // A wrapper reads the same item again: the key is put around only once.
+    let error = Option::<WantsList>::from_meta(&meta(src)).unwrap_err();
+    assert_eq!(error.to_string(), message);
+    // A list that is complete already stays as it is.
+    let error = Error::unsupported_format("name-value").expected_list("getters(...)");
+    assert_eq!(
+        error.to_string(),
+        "Unexpected meta-item format `name-value`. Expected a list such as `getters(...)`."
+    );
+}
+
+#[test]
+fn sibling_names_join_the_accepted_names_listed() {
+    let error = Error::unknown_field_with_alts("xyz", &["width"])
+        .add_sibling_alts_for_unknown_field(&["height", "r#as"]);
+    assert_eq!(
+        error.to_string(),
+        "Unknown field: `xyz`. Available values: `height`, `r#as`, `width`"
+    );
+    let error = Error::unknown_field("xyz").add_sibling_alts_for_unknown_field(&["as"]);
+    assert_eq!(
+        error.to_string(),
+        "Unknown field: `xyz`. Available values: `r#as`"
+    );
+}
+
+#[test]
+fn unknown_values_follow_the_shared_table() {
+    for row in table("unknown_value.tsv") {
+        let [value, candidates, message] = row.as_slice() else {
+            panic!("bad row {row:?}")
+        };
+        let candidates: Vec<&str> = match candidates.as_str() {
+            "-" => vec![],
+            list => list.split('|').collect(),
+        };
+        let error = Error::unknown_value_with_alts(value, &candidates);
+        assert_eq!(&error.to_string(), message, "{value} among {candidates:?}");
+    }
 }

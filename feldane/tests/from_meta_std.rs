@@ -56,12 +56,24 @@ fn unit_strings_and_chars() {
             (r#"x = "a\nb""#, Ok(r#""a\nb""#)),
             (r##"x = r#"raw "q""#"##, Ok(r#""raw \"q\"""#)),
             (r#"x = """#, Ok(r#""""#)),
-            ("x = 'c'", Err(("Unexpected type `char`", "'c'"))),
-            ("x = true", Err(("Unexpected type `bool`", "true"))),
-            ("x = 1", Err(("Unexpected type `int`", "1"))),
+            (
+                "x = 'c'",
+                Err(("Unexpected type `char`. Expected a string.", "'c'")),
+            ),
+            (
+                "x = true",
+                Err(("Unexpected type `bool`. Expected a string.", "true")),
+            ),
+            (
+                "x = 1",
+                Err(("Unexpected type `int`. Expected a string.", "1")),
+            ),
             (
                 r#"x = b"s""#,
-                Err(("Unexpected type `byte string`", r#"b"s""#)),
+                Err((
+                    "Unexpected type `byte string`. Expected a string.",
+                    r#"b"s""#,
+                )),
             ),
             ("x = y", Err(("Unexpected type `path`", "y"))),
             ("x", Err(("Unexpected meta-item format `word`", "x"))),
@@ -98,23 +110,38 @@ fn integers() {
             ),
             (
                 r#"x = "abc""#,
-                Err(("invalid digit found in string", r#""abc""#)),
+                Err((
+                    "invalid digit found in string. Expected a number.",
+                    r#""abc""#,
+                )),
             ),
             (
                 r#"x = """#,
-                Err(("cannot parse integer from empty string", r#""""#)),
+                Err((
+                    "cannot parse integer from empty string. Expected a number.",
+                    r#""""#,
+                )),
             ),
             (
                 r#"x = " 7""#,
-                Err(("invalid digit found in string", r#"" 7""#)),
+                Err((
+                    "invalid digit found in string. Expected a number.",
+                    r#"" 7""#,
+                )),
             ),
             (
                 r#"x = "--7""#,
-                Err(("invalid digit found in string", r#""--7""#)),
+                Err((
+                    "invalid digit found in string. Expected a number.",
+                    r#""--7""#,
+                )),
             ),
             (
                 r#"x = "-+7""#,
-                Err(("invalid digit found in string", r#""-+7""#)),
+                Err((
+                    "invalid digit found in string. Expected a number.",
+                    r#""-+7""#,
+                )),
             ),
             ("x = 1.5", Err(("Unexpected type `float`", "1.5"))),
             ("x = true", Err(("Unexpected type `bool`", "true"))),
@@ -136,7 +163,10 @@ fn integers() {
             (r#"x = "-5""#, Ok("-5")),
             (
                 r#"x = "--5""#,
-                Err(("invalid digit found in string", r#""--5""#)),
+                Err((
+                    "invalid digit found in string. Expected a number.",
+                    r#""--5""#,
+                )),
             ),
             ("x = - 5", Ok("-5")),
             ("x = -(5)", Err(("Unexpected type `unary`", "-(5)"))),
@@ -198,7 +228,10 @@ fn floats() {
             ("x = 1e3", Ok("1000.0")),
             ("x = 2.5f64", Ok("2.5")),
             (r#"x = "2.5""#, Ok("2.5")),
-            (r#"x = "x""#, Err(("invalid float literal", r#""x""#))),
+            (
+                r#"x = "x""#,
+                Err(("invalid float literal. Expected a number.", r#""x""#)),
+            ),
             ("x = 'c'", Err(("Unexpected type `char`", "'c'"))),
         ],
         debug,
@@ -278,11 +311,17 @@ fn identifiers_expressions_and_types() {
             (r#"x = "r#type""#, Ok("r#type")),
             (
                 r#"x = "type""#,
-                Err(("Unknown literal value `type`", r#""type""#)),
+                Err((
+                    "Unknown literal value `type`. Expected an identifier.",
+                    r#""type""#,
+                )),
             ),
             (
                 r#"x = "a::b""#,
-                Err(("Unknown literal value `a::b`", r#""a::b""#)),
+                Err((
+                    "Unknown literal value `a::b`. Expected an identifier.",
+                    r#""a::b""#,
+                )),
             ),
             ("x = a::b", Err(("Unexpected type `path`", "a::b"))),
             ("x = 1", Err(("Unexpected type `int`", "1"))),
@@ -308,10 +347,7 @@ fn identifiers_expressions_and_types() {
             ("x = [u8; 4]", Ok("[u8 ; 4]")),
             ("x = &T", Ok("& T")),
             ("x = 1 + 2", Err(("Unexpected type `binary`", "1 + 2"))),
-            (
-                r#"x = "Vec<""#,
-                Err(("Unknown literal value `Vec<`", r#""Vec<""#)),
-            ),
+            (r#"x = "Vec<""#, Err(("Unknown value: `Vec<`", r#""Vec<""#))),
         ],
         tokens,
     );
@@ -429,7 +465,10 @@ fn options_are_none_when_absent() {
             ("x = 5", Ok("Some(5)")),
             (
                 r#"x = "a""#,
-                Err(("invalid digit found in string", r#""a""#)),
+                Err((
+                    "invalid digit found in string. Expected a number.",
+                    r#""a""#,
+                )),
             ),
             ("x", Err(("Unexpected meta-item format `word`", "x"))),
         ],
@@ -492,7 +531,7 @@ fn every_bad_element_of_a_list_is_reported_at_its_index() {
     assert_error(
         src,
         &leaves[0],
-        "invalid digit found in string at 1",
+        "invalid digit found in string. Expected a number. at 1",
         r#""a""#,
     );
     assert_error(
@@ -543,7 +582,10 @@ fn maps_are_keyed_by_item_name() {
             ("x(a = 1, a = 2)", Err(("Duplicate field `a`", "a = 2"))),
             (
                 r#"x(a = "z")"#,
-                Err(("invalid digit found in string at a", r#""z""#)),
+                Err((
+                    "invalid digit found in string. Expected a number. at a",
+                    r#""z""#,
+                )),
             ),
             (
                 "x(b::c)",
@@ -588,7 +630,7 @@ fn a_duplicate_key_keeps_the_first_value_and_every_error_is_kept() {
     assert_error(
         src,
         &leaves[1],
-        "invalid digit found in string at b",
+        "invalid digit found in string. Expected a number. at b",
         r#""y""#,
     );
 }
@@ -603,19 +645,36 @@ fn case_rules_are_read_by_their_exact_names() {
         &[
             (
                 r#"x = "Snake_Case""#,
-                Err(("Unknown literal value `Snake_Case`", r#""Snake_Case""#)),
+                Err((
+                    "Unknown literal value `Snake_Case`. Did you mean `snake_case`?",
+                    r#""Snake_Case""#,
+                )),
             ),
             (
                 r#"x = "none""#,
-                Err(("Unknown literal value `none`", r#""none""#)),
+                Err((
+                    "Unknown literal value `none`. Available values: `PascalCase`, \
+                     `SCREAMING_SNAKE_CASE`, `camelCase`, `kebab-case`, `lowercase`, `snake_case`",
+                    r#""none""#,
+                )),
             ),
             (
                 r#"x = "snake_case ""#,
-                Err(("Unknown literal value `snake_case `", r#""snake_case ""#)),
+                Err((
+                    "Unknown literal value `snake_case `. Did you mean `snake_case`?",
+                    r#""snake_case ""#,
+                )),
             ),
             (
                 "x = snake_case",
                 Err(("Unexpected type `path`", "snake_case")),
+            ),
+            (
+                r#"x = "camel""#,
+                Err((
+                    "Unknown literal value `camel`. Did you mean `camelCase`?",
+                    r#""camel""#,
+                )),
             ),
         ],
         debug,

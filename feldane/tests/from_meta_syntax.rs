@@ -226,11 +226,17 @@ fn visibilities_are_written_inside_strings() {
             (r#"vis = """#, Ok("")),
             (
                 r#"vis = "pub(crate) x""#,
-                Err(("unexpected token", r#""pub(crate) x""#)),
+                Err((
+                    "unexpected token. Expected a visibility such as `pub(crate)`.",
+                    r#""pub(crate) x""#,
+                )),
             ),
             (
                 r#"vis = "private""#,
-                Err(("unexpected token", r#""private""#)),
+                Err((
+                    "unexpected token. Expected a visibility such as `pub(crate)`.",
+                    r#""private""#,
+                )),
             ),
             (
                 "vis = pub_crate",
@@ -352,7 +358,10 @@ fn sorted_sets_read_a_list() {
         &[
             (r#"x("b", "a")"#, Ok(r#"{"a", "b"}"#)),
             ("x()", Ok("{}")),
-            (r#"x("a", 1)"#, Err(("Unexpected type `int` at 1", "1"))),
+            (
+                r#"x("a", 1)"#,
+                Err(("Unexpected type `int`. Expected a string. at 1", "1")),
+            ),
             (r#"x = "a""#, Err(("Unexpected type `string`", r#""a""#))),
         ],
         debug,

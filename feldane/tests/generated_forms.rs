@@ -196,7 +196,7 @@ fn a_struct_reader_reports_every_problem_at_its_tokens() {
     assert_eq!(
         shown,
         [
-            "invalid digit found in string at value[1]",
+            "invalid digit found in string. Expected a number. at value[1]",
             "Duplicate field `verbose`",
             "Unexpected meta-item format `literal`",
             "Unknown field: `nme`. Did you mean `name`?",
@@ -353,7 +353,13 @@ fn an_enum_reader_selects_one_variant() {
                 "mode(fast = 1)",
                 Err(("Unexpected meta-item format `non-path`", "mode(fast = 1)")),
             ),
-            ("mode(slow)", Err(("Unknown field: `slow`", "slow"))),
+            (
+                "mode(slow)",
+                Err((
+                    "Unknown field: `slow`. Available values: `fast`, `level`, `named`",
+                    "slow",
+                )),
+            ),
             (
                 "mode(fats)",
                 Err(("Unknown field: `fats`. Did you mean `fast`?", "fats")),
@@ -621,8 +627,8 @@ fn a_derive_input_reader_checks_shapes_and_reads_the_body() {
     assert_error(
         src,
         &error,
-        "Unsupported shape `newtype`. Expected named fields.",
-        "(u8)",
+        "Unsupported shape `one unnamed field`. Expected named fields.",
+        "",
     );
 
     let error = validate_with_empty_sets(&parse::<syn::DeriveInput>("enum E {}").data).unwrap_err();

@@ -24,7 +24,12 @@ fn a_bad_value_is_kept_as_the_fields_error() {
     assert_eq!(opts.name, "n");
     let error = opts.min.unwrap_err();
     // At the value, as `u32` reported it; the field name is the reader's.
-    assert_error(src, &error, "invalid digit found in string", r#""x""#);
+    assert_error(
+        src,
+        &error,
+        "invalid digit found in string. Expected a number.",
+        r#""x""#,
+    );
     assert!(matches!(opts.max, Ok(None)));
     let tags: Vec<String> = opts
         .tag
@@ -34,11 +39,18 @@ fn a_bad_value_is_kept_as_the_fields_error() {
             Err(e) => format!("error: {e}"),
         })
         .collect();
-    assert_eq!(tags, ["a", "error: Unknown literal value `b c`", "d"]);
+    assert_eq!(
+        tags,
+        [
+            "a",
+            "error: Unknown literal value `b c`. Expected an identifier.",
+            "d"
+        ]
+    );
     assert_error(
         src,
         opts.tag[1].as_ref().unwrap_err(),
-        "Unknown literal value `b c`",
+        "Unknown literal value `b c`. Expected an identifier.",
         r#""b c""#,
     );
 

@@ -148,8 +148,20 @@ fn callables_are_paths_or_closures() {
             ("with = a::b::<T>", Ok("a :: b :: < T >")),
             ("with = |v| v.clone()", Ok("| v | v . clone ()")),
             ("with = move || 1", Ok("move | | 1")),
-            ("with = my_fn()", Err(("Unexpected type `call`", "my_fn()"))),
-            (r#"with = "f""#, Err(("Unexpected type `lit`", r#""f""#))),
+            (
+                "with = my_fn()",
+                Err((
+                    "Unexpected type `call`. Expected a path or a closure.",
+                    "my_fn()",
+                )),
+            ),
+            (
+                r#"with = "f""#,
+                Err((
+                    "Unexpected type `lit`. Expected a path or a closure.",
+                    r#""f""#,
+                )),
+            ),
             ("with", Err(("Unexpected meta-item format `word`", "with"))),
             (
                 "with(f)",
@@ -205,8 +217,8 @@ fn attributes_in_list_form_give_their_list() {
     assert_error(
         src,
         &error,
-        "Unexpected meta-item format `name-value`",
-        "#[my = 1]",
+        "Unexpected meta-item format `name-value`. Expected a list such as `my(...)`.",
+        "1",
     );
     // A bare word asks for no options: an empty list.
     let list = parse_attribute_to_meta_list(&attrs[1]).unwrap();

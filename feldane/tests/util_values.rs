@@ -146,7 +146,12 @@ fn override_is_inherit_as_a_word_and_explicit_with_a_value() {
     let src = r#"n(rename = 1, prefix(x))"#;
     let errors = read::<Naming>(src).unwrap_err().into_vec();
     assert_eq!(errors.len(), 2);
-    assert_error(src, &errors[0], "Unexpected type `int` at rename", "1");
+    assert_error(
+        src,
+        &errors[0],
+        "Unexpected type `int`. Expected a string. at rename",
+        "1",
+    );
     assert_error(
         src,
         &errors[1],

@@ -132,7 +132,23 @@ void FromMetaImpl::to_tokens(TokenStream& out) const {
     TokenBuilder string;
     string.text("match lit {");
     for (const Variant& v : variants) string.node(v.as_unit_match_arm());
-    string.text("__other => ::feldane::export::Err(::feldane::Error::unknown_value(__other)) }");
+    // An unknown string gets the names it could have been as a hint; a
+    // skipped variant reads from no string.
+    std::vector<std::string_view> values;
+    for (const Variant& v : variants) {
+      if (v.skip) continue;
+      for (std::string_view name : v.as_names()) values.push_back(name);
+    }
+    if (values.empty()) {
+      string.text("__other => ::feldane::export::Err(::feldane::Error::unknown_value(__other)) }");
+    } else {
+      string.text("__other => ::feldane::export::Err(::feldane::Error::unknown_value_with_alts(__other, &[");
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) string.text(",");
+        string.str(values[i]);
+      }
+      string.text("])) }");
+    }
     b.text("fn from_string(lit: &str) -> ::feldane::Result<Self> {");
     transformed(b, std::move(string).finish(), transform);
     b.text("}");

@@ -20,6 +20,13 @@ void unsupported_format(TokenBuilder& b, std::string_view format) {
   b.text("::feldane::export::Err(::feldane::Error::unsupported_format(").str(format).text("))");
 }
 
+/// A variant with data named by a string: the list it takes instead, whose
+/// key the runtime puts around it (`mode(into(...))`).
+void literal_for_a_list(TokenBuilder& b, const Variant& v) {
+  b.text("::feldane::export::Err(::feldane::Error::unsupported_format(").str("literal").text(")");
+  b.text(".expected_list_in(").str(std::string(v.attr_name) + "(...)").text("))");
+}
+
 const Field& newtype_field(const Variant& v) {
   if (v.data.len() != 1) stop("Newtype should have exactly one field");
   return v.data.fields.front();
@@ -50,11 +57,11 @@ void UnitMatchArm::to_tokens(TokenStream& out) const {
     b.text("::feldane::export::Some(__value) => ::feldane::export::Ok(");
     variant_path(b, v);
     b.text("(__value)), ::feldane::export::None => ");
-    unsupported_format(b, "literal");
+    literal_for_a_list(b, v);
     b.text(", } }");
   } else {
     b.text(" => ");
-    unsupported_format(b, "literal");
+    literal_for_a_list(b, v);
     b.text(",");
   }
   out.append(std::move(b).finish());

@@ -1,4 +1,7 @@
 // The did-you-mean rule for unknown names.
+#include <algorithm>
+#include <array>
+
 #include "error/error.hpp"
 #include "util/jaro_winkler.hpp"
 #include "util/raw_name.hpp"
@@ -22,7 +25,30 @@ std::optional<Suggestion> did_you_mean(std::string_view name, const std::vector<
 }
 
 ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const std::vector<std::string_view>& alternates) {
-  return ErrorUnknownField(std::string(name), did_you_mean(name, alternates));
+  ErrorUnknownField field(std::string(name), did_you_mean(name, alternates));
+  field.alternates.assign(alternates.begin(), alternates.end());
+  return field;
+}
+
+void ErrorUnknownField::add_alts(const std::vector<std::string_view>& more) {
+  std::optional<Suggestion> sibling = did_you_mean(name, more);
+  if (sibling && (!suggestion || sibling->similarity > suggestion->similarity)) suggestion = std::move(sibling);
+  alternates.insert(alternates.end(), more.begin(), more.end());
+}
+
+std::string written_name(std::string_view name) {
+  // `self`, `Self`, `super` and `crate` cannot be raw; `_` is no name.
+  static constexpr std::array<std::string_view, 47> kRawKeywords = {
+      "abstract", "as",      "async",  "await",   "become", "box",   "break", "const", "continue", "do",
+      "dyn",      "else",    "enum",   "extern",  "false",  "final", "fn",    "for",   "if",       "impl",
+      "in",       "let",     "loop",   "macro",   "match",  "mod",   "move",  "mut",   "override", "priv",
+      "pub",      "ref",     "return", "static",  "struct", "trait", "true",  "try",   "type",     "typeof",
+      "unsafe",   "unsized", "use",    "virtual", "where",  "while", "yield",
+  };
+  if (std::find(kRawKeywords.begin(), kRawKeywords.end(), name) != kRawKeywords.end()) {
+    return "r#" + std::string(name);
+  }
+  return std::string(name);
 }
 
 }  // namespace feldane

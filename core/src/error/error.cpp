@@ -96,6 +96,13 @@ Error Error::unknown_value(std::string_view value) {
   return Error(kind_with_text(ErrorKind::Tag::UnknownValue, value));
 }
 
+Error Error::unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates) {
+  Error e = unknown_value(value);
+  std::string hint = ErrorUnknownField::with_alts(value, alternates).hint(false);
+  if (!hint.empty()) e.suffix_ = std::move(hint);
+  return e;
+}
+
 Error Error::unknown_lit_str_value(const syntax::Lit& lit) {
   std::optional<std::string> value = syntax::string_value(lit);
   if (!value) value = syntax::decode_string(lit.repr);
@@ -142,6 +149,11 @@ Error Error::with_span(Span span) && {
   return std::move(*this);
 }
 
+Error Error::expected(std::string_view what) && {
+  if (!suffix_ && kind_.tag != ErrorKind::Tag::Multiple) suffix_ = ". Expected " + std::string(what) + ".";
+  return std::move(*this);
+}
+
 std::size_t Error::len() const {
   if (kind_.tag != ErrorKind::Tag::Multiple) return 1;
   std::size_t n = 0;
@@ -171,8 +183,14 @@ std::vector<Error> Error::into_iter() && {
   return out;
 }
 
-std::string Error::display() const {
+std::string Error::message() const {
   std::string out = kind_.display();
+  if (suffix_) out += *suffix_;
+  return out;
+}
+
+std::string Error::display() const {
+  std::string out = message();
   if (!locations_.empty()) {
     out += " at ";
     for (std::size_t i = 0; i < locations_.size(); ++i) {
@@ -187,10 +205,7 @@ Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_vi
   if (kind_.tag == ErrorKind::Tag::Multiple) {
     for (Error& member : kind_.errors) member = std::move(member).add_sibling_alts_for_unknown_field(alternates);
   } else if (kind_.tag == ErrorKind::Tag::UnknownField && kind_.unknown_field) {
-    ErrorUnknownField& field = *kind_.unknown_field;
-    std::optional<Suggestion> sibling = did_you_mean(field.name, alternates);
-    if (sibling && (!field.suggestion || sibling->similarity > field.suggestion->similarity))
-      field.suggestion = std::move(sibling);
+    kind_.unknown_field->add_alts(alternates);
   }
   return std::move(*this);
 }

@@ -31,13 +31,30 @@ struct Suggestion {
 struct ErrorUnknownField {
   std::string name;
   std::optional<Suggestion> suggestion;
+  /// The names that would have been accepted, as they were offered.
+  std::vector<std::string> alternates;
 
   ErrorUnknownField(std::string name, std::optional<Suggestion> suggestion = std::nullopt)
       : name(std::move(name)), suggestion(std::move(suggestion)) {}
   static ErrorUnknownField with_alts(std::string_view name, const std::vector<std::string_view>& alternates);
-  /// "Unknown field: `name`" and, with a suggestion, ". Did you mean `x`?"
+  /// Offers further candidates: the best replaces the suggestion only when
+  /// strictly more similar, and all of them join the accepted names.
+  void add_alts(const std::vector<std::string_view>& more);
+  /// "Unknown field: `name`" and, with a suggestion, ". Did you mean `x`?";
+  /// without one, ". Available values: `a`, `b`" with every accepted name
+  /// as a user writes it (`r#as` for a keyword), sorted by that text and
+  /// each once, the name itself left out; with no accepted names, nothing
+  /// more.
   std::string display() const;
+  /// The part after the name: the suggestion or the accepted names, each
+  /// written as a user writes a name when `names` (`r#as`), else as given
+  /// (values); empty with neither.
+  std::string hint(bool names) const;
 };
+
+/// A name as a user writes it: a keyword that can be raw gets `r#` (`as`
+/// gives `r#as`); any other name, and one already raw, stays as it is.
+std::string written_name(std::string_view name);
 
 /// The best candidate above 0.8 similarity to `name`; the first of equals
 /// wins. Case-sensitive, nothing trimmed. Both sides are compared without
@@ -91,6 +108,9 @@ class Error {
   static Error unexpected_lit_type(const syntax::Lit& lit);     // span: the literal
   static Error unexpected_expr_type(const syntax::Expr& expr);  // span: the expression
   static Error unknown_value(std::string_view value);
+  /// `unknown_value` with the hint an unknown field gets: ". Did you mean
+  /// `y`?", or the values it could have been (as given, sorted).
+  static Error unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates);
   /// `unknown_value` of a string literal's decoded value, at the literal.
   /// A literal that does not decode as a string gives its source text.
   static Error unknown_lit_str_value(const syntax::Lit& lit);
@@ -115,6 +135,11 @@ class Error {
   Error prepend_at(std::vector<std::string> path) &&;
   /// Sets the span if the error has none; an existing span is kept.
   Error with_span(Span span) &&;
+  /// Says what was expected instead: the message gains ". Expected " +
+  /// `what` + "." after the kind's text ("Unexpected type `lit`. Expected a
+  /// path or a closure."). Set once, by the innermost reader; a Multiple is
+  /// left as it is.
+  Error expected(std::string_view what) &&;
   template <class Node>
   Error with_span_of(const Node& node) && {
     return std::move(*this).with_span(node.node_span());
@@ -132,8 +157,10 @@ class Error {
   /// Multiple: its members as they are; otherwise the error itself.
   std::vector<Error> into_iter() &&;
 
-  /// The kind's text and, with locations, " at " and the locations joined
-  /// with "/".
+  /// The kind's text and what was expected, without the locations.
+  std::string message() const;
+  /// `message` and, with locations, " at " and the locations joined with
+  /// "/".
   std::string display() const;
 
   /// One compile error per single error: at its explicit span with the
@@ -157,6 +184,8 @@ class Error {
   std::vector<std::string> locations_;
   ErrorKind kind_;
   std::optional<Span> span_;
+  // Written after the kind's text: what was expected, or a hint.
+  std::optional<std::string> suffix_;
 };
 
 /// A value or an Error.

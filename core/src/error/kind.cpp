@@ -1,7 +1,10 @@
 // The display texts of the error kinds.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "error/error.hpp"
+#include "util/raw_name.hpp"
 
 namespace feldane {
 
@@ -17,9 +20,23 @@ std::string backquoted(std::string_view before, std::string_view payload) {
 
 }  // namespace
 
-std::string ErrorUnknownField::display() const {
-  std::string out = backquoted("Unknown field: ", name);
-  if (suggestion) out += backquoted(". Did you mean ", suggestion->candidate) + "?";
+std::string ErrorUnknownField::display() const { return backquoted("Unknown field: ", name) + hint(true); }
+
+std::string ErrorUnknownField::hint(bool names) const {
+  if (suggestion) return backquoted(". Did you mean ", suggestion->candidate) + "?";
+  std::string out;
+  std::vector<std::string> written;
+  written.reserve(alternates.size());
+  // The name itself is no alternative to itself, whatever it was offered as
+  // (a skipped variant, say).
+  const std::string key = util::unraw_name(name);
+  for (const std::string& alt : alternates) {
+    if (util::unraw_name(alt) != key) written.push_back(names ? written_name(alt) : alt);
+  }
+  std::sort(written.begin(), written.end());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+  for (std::size_t i = 0; i < written.size(); ++i)
+    out += backquoted(i == 0 ? ". Available values: " : ", ", written[i]);
   return out;
 }
 

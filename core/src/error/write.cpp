@@ -7,11 +7,11 @@ namespace feldane {
 
 namespace {
 
-// One single error as one message: at its own span with the kind's text
-// alone (the span already shows where), else at the call site with the
-// location path spelled out.
+// One single error as one message: at its own span with its text alone
+// (the span already shows where), else at the call site with the location
+// path spelled out.
 syntax::ParseError single_message(const Error& e) {
-  if (const std::optional<Span> span = e.explicit_span()) return syntax::ParseError(*span, e.kind().display());
+  if (const std::optional<Span> span = e.explicit_span()) return syntax::ParseError(*span, e.message());
   return syntax::ParseError(Span::call_site(), e.display());
 }
 

@@ -155,11 +155,14 @@ TEST(FromMetaImpl, Enum) {
       "_ => ::feldane::export::Err(::feldane::Error::too_many_items(1)), } }"
       "fn from_string(lit: &str) -> ::feldane::Result<Self> { match lit {"
       "\"fast\" => ::feldane::export::Ok(Mode::Fast),"
-      "\"careful\" => ::feldane::export::Err(::feldane::Error::unsupported_format(\"literal\")),"
+      "\"careful\" => ::feldane::export::Err("
+      "  ::feldane::Error::unsupported_format(\"literal\").expected_list_in(\"careful(...)\")),"
       "\"named\" => { match <String as ::feldane::FromMeta>::from_none() {"
       "  ::feldane::export::Some(__value) => ::feldane::export::Ok(Mode::Named(__value)),"
-      "  ::feldane::export::None => ::feldane::export::Err(::feldane::Error::unsupported_format(\"literal\")), } }"
-      "__other => ::feldane::export::Err(::feldane::Error::unknown_value(__other)) } } }";
+      "  ::feldane::export::None => ::feldane::export::Err("
+      "    ::feldane::Error::unsupported_format(\"literal\").expected_list_in(\"named(...)\")), } }"
+      "__other => ::feldane::export::Err("
+      "  ::feldane::Error::unknown_value_with_alts(__other, &[\"fast\", \"careful\", \"named\"])) } } }";
   EXPECT_EQ(canonical(d.expand()), canonical(expected));
 }
 

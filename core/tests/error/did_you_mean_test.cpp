@@ -17,9 +17,23 @@ std::string suggested(std::string_view name, const std::vector<std::string>& can
 }
 
 TEST(DidYouMean, SharedTable) {
-  for (const auto& row : testing::read_tsv("did_you_mean.tsv", 3)) {
+  for (const auto& row : testing::read_tsv("did_you_mean.tsv", 4)) {
     SCOPED_TRACE("did_you_mean.tsv:" + std::to_string(row.line));
-    EXPECT_EQ(suggested(row.columns[0], testing::split_bar(row.columns[1])), row.columns[2]);
+    const std::vector<std::string> candidates = testing::split_bar(row.columns[1]);
+    EXPECT_EQ(suggested(row.columns[0], candidates), row.columns[2]);
+    // The same rule gives the hint of an unknown-field error, which lists
+    // the candidates when none is close.
+    const std::vector<std::string_view> views(candidates.begin(), candidates.end());
+    EXPECT_EQ(Error::unknown_field_with_alts(row.columns[0], views).kind().display(), row.columns[3]);
+  }
+}
+
+TEST(DidYouMean, UnknownValuesFollowTheSharedTable) {
+  for (const auto& row : testing::read_tsv("unknown_value.tsv", 3)) {
+    SCOPED_TRACE("unknown_value.tsv:" + std::to_string(row.line));
+    const std::vector<std::string> candidates = testing::split_bar(row.columns[1]);
+    const std::vector<std::string_view> views(candidates.begin(), candidates.end());
+    EXPECT_EQ(Error::unknown_value_with_alts(row.columns[0], views).display(), row.columns[2]);
   }
 }
 

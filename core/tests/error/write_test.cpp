@@ -77,6 +77,22 @@ TEST(WriteErrors, ExplicitSpanShowsTheKindCallSiteShowsThePath) {
       (std::vector<Written>{{"feldane::FromMetaItem has been replaced by feldane::FromMeta", Span::call_site()}}));
 }
 
+TEST(WriteErrors, WhatWasExpectedFollowsTheKindWhereverItIsWritten) {
+  // Set once, by the innermost reader: an outer reader's guess is ignored.
+  const auto error = [] { return Error::unexpected_type("lit").expected("a path or a closure").expected("a string"); };
+  EXPECT_EQ(error().display(), "Unexpected type `lit`. Expected a path or a closure.");
+  EXPECT_EQ(read_compile_errors(error().with_span(Span{4, 6}).at("with").write_errors()),
+            (std::vector<Written>{{"Unexpected type `lit`. Expected a path or a closure.", {4, 6}}}));
+  EXPECT_EQ(
+      read_compile_errors(error().at("with").write_errors()),
+      (std::vector<Written>{{"Unexpected type `lit`. Expected a path or a closure. at with", Span::call_site()}}));
+  // A bundle says nothing of its own; its members keep theirs.
+  const Error both = Error::multiple({error(), Error::missing_field("a")}).expected("a list");
+  EXPECT_EQ(read_compile_errors(Error(both).write_errors()),
+            (std::vector<Written>{{"Unexpected type `lit`. Expected a path or a closure.", Span::call_site()},
+                                  {"Missing field `a`", Span::call_site()}}));
+}
+
 TEST(WriteErrors, OneInvocationPerLeafInOrder) {
   const Error e =
       Error::multiple(

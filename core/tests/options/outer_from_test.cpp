@@ -112,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A forwarded field that fails is not held, so nothing is said
         // about `forward_attrs`.
         ErrorCase{"struct S { #[feldane(rename = \"x\")] attrs: Vec<syn::Attribute>, a: u8 }",
-                  {{"Unknown field: `rename`", "rename"}}},
+                  {{"Unknown field: `rename`. Available values: `with`", "rename"}}},
         ErrorCase{"#[feldane(forward_attrs)] struct S { #[feldane(wiht = f)] attrs: Vec<syn::Attribute> }",
                   {{"Unknown field: `wiht`. Did you mean `with`?", "wiht"}}},
         ErrorCase{"#[feldane(forward_attrs)] struct S { #[feldane(with = f)] #[feldane(with = g)] attrs: A }",
                   {{"Duplicate field `with`", "with", 1}}},
         ErrorCase{"#[feldane(forward_attrs)] struct S { #[feldane(with = 1, flatten)] attrs: A }",
-                  {{"Unexpected type `int`", "1"}, {"Unknown field: `flatten`", "flatten"}}},
+                  {{"Unexpected type `int`", "1"}, {"Unknown field: `flatten`. Available values: `with`", "flatten"}}},
         // Field errors and the body check are reported together.
         ErrorCase{"struct S { #[feldane(nope)] a: u8, attrs: A, #[feldane(skip = 3)] b: u8 }",
                   {{"Unknown field: `nope`", "nope"},

@@ -1,5 +1,6 @@
 //! The kinds of error and the did-you-mean rule for unknown names.
 
+use std::borrow::Cow;
 use std::fmt;
 
 use super::Error;
@@ -83,12 +84,22 @@ impl fmt::Display for ErrorKind {
     }
 }
 
-/// The payload of [`ErrorKind::UnknownField`]: the unknown name and the
-/// did-you-mean suggestion, if one was close enough.
+/// The payload of [`ErrorKind::UnknownField`]: the unknown name, the
+/// did-you-mean suggestion, if one was close enough, and the names that
+/// would have been accepted.
+///
+/// With a suggestion the message offers it ("Unknown field: `x`. Did you
+/// mean `y`?"); without one it lists the accepted names, each as a user
+/// writes it (`r#as` for a keyword) and sorted by that text ("Unknown
+/// field: `arg`. Available values: `code`, `message`"), the name itself
+/// left out; with neither it is the name alone.
 #[derive(Debug, Clone, PartialEq)]
 pub struct ErrorUnknownField {
     name: String,
     did_you_mean: Option<(f64, String)>,
+    // A boxed slice rather than a vector keeps every error, and so every
+    // result, a word smaller.
+    alternates: Box<[String]>,
 }
 
 impl ErrorUnknownField {
@@ -98,6 +109,7 @@ impl ErrorUnknownField {
         ErrorUnknownField {
             name: name.into(),
             did_you_mean,
+            alternates: Box::default(),
         }
     }
 
@@ -108,7 +120,15 @@ impl ErrorUnknownField {
         I: IntoIterator<Item = T>,
         T: AsRef<str>,
     {
-        ErrorUnknownField::new(name, did_you_mean(name, alternates))
+        let alternates: Vec<String> = alternates
+            .into_iter()
+            .map(|alt| alt.as_ref().to_owned())
+            .collect();
+        ErrorUnknownField {
+            name: name.to_owned(),
+            did_you_mean: did_you_mean(name, &alternates),
+            alternates: alternates.into_boxed_slice(),
+        }
     }
 
     /// The unknown name as it was written.
@@ -123,9 +143,18 @@ impl ErrorUnknownField {
             .map(|(score, candidate)| (*score, candidate.as_str()))
     }
 
+    /// The names that would have been accepted, as they were offered.
+    pub fn alternates(&self) -> &[String] {
+        &self.alternates
+    }
+
     /// Offers further candidates: the best of them replaces the current
-    /// suggestion only when it is strictly more similar to the name.
+    /// suggestion only when it is strictly more similar to the name, and
+    /// all of them join the accepted names.
     pub(crate) fn add_alts(&mut self, alternates: &[&str]) {
+        let mut all = std::mem::take(&mut self.alternates).into_vec();
+        all.extend(alternates.iter().map(|alt| (*alt).to_owned()));
+        self.alternates = all.into_boxed_slice();
         if let Some((score, candidate)) = did_you_mean(&self.name, alternates) {
             let better = match &self.did_you_mean {
                 Some((current, _)) => score > *current,
@@ -138,13 +167,61 @@ impl ErrorUnknownField {
     }
 }
 
+impl ErrorUnknownField {
+    /// The hint after the name: ". Did you mean `y`?", or the accepted
+    /// names, each written by `written`, sorted and each once, the name
+    /// itself left out; nothing when there are none.
+    pub(crate) fn write_hint(
+        &self,
+        f: &mut fmt::Formatter<'_>,
+        written: fn(&str) -> Cow<'_, str>,
+    ) -> fmt::Result {
+        if let Some((_, candidate)) = &self.did_you_mean {
+            return write!(f, ". Did you mean `{candidate}`?");
+        }
+        // The name itself is no alternative to itself, whatever it was
+        // offered as (a skipped variant, say).
+        let key = unraw_name(&self.name);
+        let mut listed: Vec<Cow<'_, str>> = self
+            .alternates
+            .iter()
+            .filter(|alt| unraw_name(alt) != key)
+            .map(|alt| written(alt))
+            .collect();
+        listed.sort();
+        listed.dedup();
+        for (i, alt) in listed.iter().enumerate() {
+            f.write_str(if i == 0 { ". Available values: " } else { ", " })?;
+            write!(f, "`{alt}`")?;
+        }
+        Ok(())
+    }
+}
+
 impl fmt::Display for ErrorUnknownField {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         write!(f, "Unknown field: `{}`", self.name)?;
-        if let Some((_, candidate)) = &self.did_you_mean {
-            write!(f, ". Did you mean `{candidate}`?")?;
-        }
-        Ok(())
+        self.write_hint(f, written_name)
+    }
+}
+
+/// Keywords that a user writes raw (`r#as`) when they name a field; `self`,
+/// `Self`, `super` and `crate` cannot be raw and are written as they are.
+const RAW_KEYWORDS: [&str; 47] = [
+    "abstract", "as", "async", "await", "become", "box", "break", "const", "continue", "do", "dyn",
+    "else", "enum", "extern", "false", "final", "fn", "for", "if", "impl", "in", "let", "loop",
+    "macro", "match", "mod", "move", "mut", "override", "priv", "pub", "ref", "return", "static",
+    "struct", "trait", "true", "try", "type", "typeof", "unsafe", "unsized", "use", "virtual",
+    "where", "while", "yield",
+];
+
+/// A name as a user writes it: a keyword gets its `r#` (`as` gives
+/// `r#as`), every other name, and one already written raw, stays as it is.
+fn written_name(name: &str) -> Cow<'_, str> {
+    if RAW_KEYWORDS.contains(&name) {
+        Cow::Owned(format!("r#{name}"))
+    } else {
+        Cow::Borrowed(name)
     }
 }
 

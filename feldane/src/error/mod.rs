@@ -32,6 +32,33 @@ pub struct Error {
     kind: ErrorKind,
     locations: Vec<String>,
     span: Option<Span>,
+    // Boxed: most errors have none, and every result carries the error.
+    expected: Option<Box<Expected>>,
+}
+
+/// What a reader expected instead, written after the kind's text.
+#[derive(Debug, Clone)]
+enum Expected {
+    /// A description such as "a string".
+    Text(String),
+    /// "a list such as `form`". Until `keyed`, `form` is the list's
+    /// contents alone (`into(...)`), and the key of the name-value pair that
+    /// was given instead goes around it once it is known (`mode(into(...))`).
+    List { form: String, keyed: bool },
+    /// One of a fixed set of values: the closest, or all of them.
+    OneOf(ErrorUnknownField),
+}
+
+impl fmt::Display for Expected {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        match self {
+            Expected::Text(what) => write!(f, ". Expected {what}."),
+            Expected::List { form, .. } => write!(f, ". Expected a list such as `{form}`."),
+            Expected::OneOf(choice) => {
+                choice.write_hint(f, |value| std::borrow::Cow::Borrowed(value))
+            }
+        }
+    }
 }
 
 /// Constructors.
@@ -41,6 +68,7 @@ impl Error {
             kind,
             locations: Vec::new(),
             span: None,
+            expected: None,
         }
     }
 
@@ -138,6 +166,36 @@ impl Error {
     /// "Unknown literal value `value`".
     pub fn unknown_value(value: &str) -> Self {
         Error::new(ErrorKind::UnknownValue(value.to_owned()))
+    }
+
+    /// [`unknown_value`](Self::unknown_value) of a value that is not one of
+    /// the `alternates`, with the hint an unknown field gets: the closest of
+    /// them ("Unknown literal value `cpoy`. Did you mean `copy`?"), or, when
+    /// none is close, all of them, sorted ("Unknown literal value `x`.
+    /// Available values: `copy`, `move`").
+    ///
+    /// ```
+    /// use feldane::Error;
+    ///
+    /// let error = Error::unknown_value_with_alts("Copy", &["copy", "move"]);
+    /// assert_eq!(error.to_string(), "Unknown literal value `Copy`. Did you mean `copy`?");
+    /// let error = Error::unknown_value_with_alts("x", &["move", "copy"]);
+    /// assert_eq!(
+    ///     error.to_string(),
+    ///     "Unknown literal value `x`. Available values: `copy`, `move`"
+    /// );
+    /// ```
+    pub fn unknown_value_with_alts<'a, T, I>(value: &str, alternates: I) -> Self
+    where
+        T: AsRef<str> + 'a + ?Sized,
+        I: IntoIterator<Item = &'a T>,
+    {
+        let mut error = Error::unknown_value(value);
+        let choice = ErrorUnknownField::with_alts(value, alternates);
+        if choice.did_you_mean().is_some() || !choice.alternates().is_empty() {
+            error.expected = Some(Box::new(Expected::OneOf(choice)));
+        }
+        error
     }
 
     /// [`unknown_value`](Self::unknown_value) of the decoded string, at the
@@ -263,6 +321,79 @@ impl Error {
         self
     }
 
+    /// Says what was expected instead: the message gains ". Expected
+    /// what." after the kind's text, as in "Unexpected type `int`.
+    /// Expected a string.".
+    ///
+    /// Like a span, this is set once, by the innermost reader that knows
+    /// what it wanted; a bundle of several errors is left as it is.
+    ///
+    /// ```
+    /// use feldane::Error;
+    ///
+    /// let error = Error::unexpected_type("int").expected("a string");
+    /// assert_eq!(error.to_string(), "Unexpected type `int`. Expected a string.");
+    /// ```
+    pub fn expected<T: fmt::Display>(mut self, what: T) -> Self {
+        if self.expected.is_none() && !matches!(self.kind, ErrorKind::Multiple(_)) {
+            self.expected = Some(Box::new(Expected::Text(what.to_string())));
+        }
+        self
+    }
+
+    /// Says that a list was expected, written as `form`: the message gains
+    /// ". Expected a list such as `form`.".
+    ///
+    /// A reader that only knows the contents of the list it wanted, not the
+    /// key it was given under, writes them (`into(...)`) and calls
+    /// [`expected_list_in`](Self::expected_list_in); the default
+    /// [`FromMeta::from_meta`](crate::FromMeta::from_meta) of a name-value
+    /// pair puts the pair's key around them (`mode(into(...))`).
+    ///
+    /// ```
+    /// use feldane::Error;
+    ///
+    /// let error = Error::unsupported_format("name-value").expected_list("getters(...)");
+    /// assert_eq!(
+    ///     error.to_string(),
+    ///     "Unexpected meta-item format `name-value`. Expected a list such as `getters(...)`."
+    /// );
+    /// ```
+    pub fn expected_list(mut self, form: &str) -> Self {
+        if self.expected.is_none() && !matches!(self.kind, ErrorKind::Multiple(_)) {
+            self.expected = Some(Box::new(Expected::List {
+                form: form.to_owned(),
+                keyed: true,
+            }));
+        }
+        self
+    }
+
+    /// Says that a list holding `contents` was expected under a key that is
+    /// not known yet: see [`expected_list`](Self::expected_list).
+    pub fn expected_list_in(mut self, contents: &str) -> Self {
+        if self.expected.is_none() && !matches!(self.kind, ErrorKind::Multiple(_)) {
+            self.expected = Some(Box::new(Expected::List {
+                form: contents.to_owned(),
+                keyed: false,
+            }));
+        }
+        self
+    }
+
+    /// Puts `key` around the contents of an expected list that has no key
+    /// yet (`into(...)` becomes `mode(into(...))`); every other error is
+    /// left as it is.
+    pub(crate) fn with_list_key(mut self, key: &syn::Path) -> Self {
+        if let Some(Expected::List { form, keyed }) = self.expected.as_deref_mut() {
+            if !*keyed {
+                *form = format!("{}({form})", path_to_string(key));
+                *keyed = true;
+            }
+        }
+        self
+    }
+
     /// Offers the names of a flattened field's siblings as further
     /// did-you-mean candidates to every unknown-field error inside.
     ///
@@ -321,8 +452,16 @@ impl Error {
 
     fn single_into_syn(self) -> syn::Error {
         match self.span {
-            Some(span) => syn::Error::new(span, &self.kind),
+            Some(span) => syn::Error::new(span, self.message()),
             None => syn::Error::new(Span::call_site(), &self),
+        }
+    }
+
+    /// The kind's text and what was expected, without the locations.
+    fn message(&self) -> String {
+        match &self.expected {
+            Some(expected) => format!("{}{expected}", self.kind),
+            None => self.kind.to_string(),
         }
     }
 }
@@ -330,6 +469,9 @@ impl Error {
 impl fmt::Display for Error {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         self.kind.fmt(f)?;
+        if let Some(expected) = &self.expected {
+            expected.fmt(f)?;
+        }
         if !self.locations.is_empty() {
             write!(f, " at {}", self.locations.join("/"))?;
         }

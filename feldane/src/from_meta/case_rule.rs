@@ -123,12 +123,17 @@ fn lower_first(name: &str) -> String {
     }
 }
 
-/// One of the six rule names, exactly; "none" is not accepted.
+/// One of the six rule names, exactly; "none" is not accepted. Another
+/// string is an unknown value with the closest rule name as a hint, or all
+/// six when none is close.
 impl FromMeta for CaseRule {
     fn from_string(value: &str) -> Result<Self> {
         CaseRule::NAMED
             .into_iter()
             .find(|rule| rule.name() == value)
-            .ok_or_else(|| Error::unknown_value(value))
+            .ok_or_else(|| {
+                let names = CaseRule::NAMED.map(CaseRule::name);
+                Error::unknown_value_with_alts(value, &names)
+            })
     }
 }

@@ -99,7 +99,11 @@ pub trait FromMeta: Sized {
                 let items = NestedMeta::parse_meta_list(list.tokens.clone())?;
                 Self::from_list(&items)
             }
-            Meta::NameValue(pair) => Self::from_expr(&pair.value),
+            // A reader that wanted a list here says which; the key goes
+            // around it, `mode(into(...))` for `mode = "into"`.
+            Meta::NameValue(pair) => {
+                Self::from_expr(&pair.value).map_err(|e| e.with_list_key(&pair.path))
+            }
         }
         .map_err(|e| e.with_span(item))
     }

@@ -4,7 +4,9 @@
 //! from a negation of one (`x = -5`) and from a string holding a number
 //! (`x = "5"`). A literal that does not fit the type fails at the literal
 //! with the standard library's parse message; a float too large for its
-//! type fails the same way instead of becoming an infinity.
+//! type fails the same way instead of becoming an infinity. A string that
+//! holds no number at all also says what was expected: "invalid digit found
+//! in string. Expected a number.".
 
 use std::borrow::Cow;
 use std::fmt::Display;
@@ -73,7 +75,27 @@ where
         Lit::Str(lit) => Cow::Owned(lit.value()),
         _ => return Err(Error::unexpected_lit_type(value)),
     };
-    parse_text(&text).map_err(|message| Error::custom(message).with_span(value))
+    parse_text(&text).map_err(|message| parse_error(message).with_span(value))
+}
+
+/// The standard library's messages for a text that is no number at all, as
+/// against one that is out of range.
+const NOT_A_NUMBER: [&str; 3] = [
+    "invalid digit found in string",
+    "cannot parse integer from empty string",
+    "invalid float literal",
+];
+
+/// The parse message as an error; for a text that is no number at all
+/// (`attempts = "three"`), saying that a number was expected.
+fn parse_error(message: String) -> Error {
+    let not_a_number = NOT_A_NUMBER.contains(&message.as_str());
+    let error = Error::custom(message);
+    if not_a_number {
+        error.expected("a number")
+    } else {
+        error
+    }
 }
 
 fn number_from_expr<T: Number>(expr: &Expr) -> Result<T>
@@ -89,7 +111,7 @@ where
                     Lit::Float(float) if T::FLOAT => float.base10_digits(),
                     other => return Err(Error::unexpected_lit_type(other)),
                 };
-                parse_text(&format!("-{digits}")).map_err(Error::custom)
+                parse_text(&format!("-{digits}")).map_err(parse_error)
             }
             _ => Err(Error::unexpected_expr_type(expr)),
         },

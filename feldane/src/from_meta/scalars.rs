@@ -34,11 +34,12 @@ impl FromMeta for () {
     }
 }
 
-/// `x = "..."`, the decoded string.
+/// `x = "..."`, the decoded string. Any other literal is of the wrong type,
+/// and the message says a string was expected: "Unexpected type `int`.
+/// Expected a string.".
 impl FromMeta for String {
     /// Keeps the string that decoding the literal made, rather than copying
-    /// it; every other literal is refused as the trait's own `from_value`
-    /// refuses it.
+    /// it.
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
             Lit::Str(lit) => Ok(lit.value()),
@@ -46,7 +47,7 @@ impl FromMeta for String {
             Lit::Bool(lit) => Self::from_bool(lit.value),
             _ => Err(Error::unexpected_lit_type(value)),
         }
-        .map_err(|e| e.with_span(value))
+        .map_err(|e| e.with_span(value).expected("a string"))
     }
 
     fn from_string(value: &str) -> Result<Self> {

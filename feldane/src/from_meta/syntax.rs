@@ -50,8 +50,13 @@ impl FromMeta for syn::Ident {
         .map_err(|e| e.with_span(expr))
     }
 
+    /// A string whose contents are no identifier is an unknown value that
+    /// says so: "Unknown literal value `1abc`. Expected an identifier.".
     fn from_value(value: &Lit) -> Result<Self> {
-        parse_lit_str(value)
+        parse_lit_str(value).map_err(|e| match value {
+            Lit::Str(_) => e.expected("an identifier"),
+            _ => e,
+        })
     }
 }
 
@@ -89,7 +94,8 @@ lit_kinds! {
 
 /// `vis = "pub(crate)"`: the string's contents parsed as a visibility;
 /// `vis = ""` is the inherited (private) one. Contents that do not parse
-/// fail at the literal with the parser's message.
+/// fail at the literal with the parser's message and what was expected:
+/// "unexpected token. Expected a visibility such as `pub(crate)`.".
 ///
 /// ```
 /// use feldane::FromMeta;
@@ -101,7 +107,10 @@ lit_kinds! {
 /// ```
 impl FromMeta for Visibility {
     fn from_value(value: &Lit) -> Result<Self> {
-        parse_string_contents(value, Visibility::parse)
+        parse_string_contents(value, Visibility::parse).map_err(|e| match value {
+            Lit::Str(_) => e.expected("a visibility such as `pub(crate)`"),
+            _ => e,
+        })
     }
 }
 

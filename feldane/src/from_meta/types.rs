@@ -6,12 +6,20 @@ use syn::parse::{Parse, Parser};
 use syn::punctuated::Punctuated;
 use syn::{Expr, Lit, Token, Type, TypeParamBound};
 
-use super::syntax::parse_lit_str;
 use super::{parse_string_contents, peel_groups, FromMeta};
 use crate::{Error, Result};
 
 /// `x = Vec<u8>` written as a string, `x = "Vec<u8>"`, or any expression
 /// whose tokens also read as a type: `x = u8`, `x = (A, B)`, `x = [u8; 4]`.
+/// A string that holds no type is "Unknown value: `...`" with its contents,
+/// at the string.
+///
+/// ```
+/// use feldane::FromMeta;
+///
+/// let error = syn::Type::from_meta(&syn::parse_quote!(ty = "Strin g")).unwrap_err();
+/// assert_eq!(error.to_string(), "Unknown value: `Strin g`");
+/// ```
 impl FromMeta for Type {
     fn from_expr(expr: &Expr) -> Result<Self> {
         match peel_groups(expr) {
@@ -28,7 +36,12 @@ impl FromMeta for Type {
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        parse_lit_str(value)
+        match value {
+            Lit::Str(lit) => lit.parse().map_err(|_| {
+                Error::custom(format_args!("Unknown value: `{}`", lit.value())).with_span(lit)
+            }),
+            _ => Err(Error::unexpected_lit_type(value)),
+        }
     }
 }
 

@@ -67,14 +67,15 @@ impl ToTokens for Callable {
 }
 
 /// A path or closure expression; any other expression fails with
-/// "Unexpected type `...`" naming its kind.
+/// "Unexpected type `...`" naming its kind and saying what was expected:
+/// "Unexpected type `lit`. Expected a path or a closure.".
 impl FromMeta for Callable {
     fn from_expr(expr: &Expr) -> Result<Self> {
         match peel_groups(expr) {
             inner @ (Expr::Path(_) | Expr::Closure(_)) => Ok(Callable {
                 expr: inner.clone(),
             }),
-            other => Err(Error::unexpected_expr_type(other)),
+            other => Err(Error::unexpected_expr_type(other).expected("a path or a closure")),
         }
     }
 }

@@ -80,7 +80,8 @@ pub fn unraw_name(name: &str) -> Cow<'_, str> {
 ///
 /// The bare word `#[name]` reads as an empty list, `#[name()]`: an
 /// attribute written without options asks for none. `#[name = ...]` fails
-/// at the attribute with "Unexpected meta-item format `name-value`".
+/// at its value with "Unexpected meta-item format `name-value`. Expected a
+/// list such as `name(...)`.".
 ///
 /// ```
 /// let attr: syn::Attribute = syn::parse_quote!(#[builder]);
@@ -95,6 +96,8 @@ pub fn parse_attribute_to_meta_list(attr: &syn::Attribute) -> Result<syn::MetaLi
             delimiter: syn::MacroDelimiter::Paren(syn::token::Paren(attr.bracket_token.span)),
             tokens: proc_macro2::TokenStream::new(),
         }),
-        syn::Meta::NameValue(_) => Err(Error::unsupported_format("name-value").with_span(attr)),
+        syn::Meta::NameValue(pair) => Err(Error::unsupported_format("name-value")
+            .expected_list(&format!("{}(...)", path_to_string(&pair.path)))
+            .with_span(&pair.value)),
     }
 }

@@ -29,7 +29,7 @@ use crate::{FromMeta, Result};
 /// assert_eq!(explicit.explicit().as_deref(), Some("x"));
 ///
 /// let error = Override::<String>::from_meta(&syn::parse_quote!(rename = 1)).unwrap_err();
-/// assert_eq!(error.to_string(), "Unexpected type `int`");
+/// assert_eq!(error.to_string(), "Unexpected type `int`. Expected a string.");
 /// ```
 #[derive(Debug, Clone, Copy, PartialEq, Eq, Hash)]
 pub enum Override<T> {

@@ -7,7 +7,7 @@
 #![allow(dead_code)]
 
 use feldane::ast::Data;
-use feldane::util::Flag;
+use feldane::util::{CaseRule, Flag};
 use feldane::{FromDeriveInput, FromField, FromMeta};
 use proc_macro::TokenStream;
 
@@ -17,6 +17,15 @@ enum Mode {
     Fast,
     #[feldane(alias = "careful")]
     Slow,
+    Copy,
+    Into(IntoOptions),
+}
+
+/// The options of `mode(into(...))`.
+#[derive(FromMeta)]
+struct IntoOptions {
+    #[feldane(default)]
+    suffix: Option<String>,
 }
 
 /// The options of one field.
@@ -40,6 +49,19 @@ struct Options {
     #[feldane(default)]
     mode: Option<Mode>,
     each: Flag,
+    no_default: Flag,
+    #[feldane(default)]
+    serialize_as: Option<syn::Type>,
+    #[feldane(default)]
+    rename: Option<syn::Ident>,
+    #[feldane(rename = "vis", default)]
+    visibility: Option<syn::Visibility>,
+    #[feldane(default)]
+    prefix: Option<String>,
+    #[feldane(default)]
+    attempts: Option<u32>,
+    #[feldane(default)]
+    case: Option<CaseRule>,
     data: Data<(), FieldOptions>,
 }
 
