@@ -1,6 +1,7 @@
 // Building errors, and moving them about: locations, spans, flattening.
 #include "error/error.hpp"
 
+#include <algorithm>
 #include <iterator>
 
 #include "base/stop.hpp"
@@ -193,6 +194,33 @@ Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_vi
       field.suggestion = std::move(sibling);
   }
   return std::move(*this);
+}
+
+Error with_expected(Error error, std::string_view what) {
+  if (error.kind().tag != ErrorKind::Tag::UnexpectedType) return error;
+  Error out = Error::custom(error.kind().display() + ". Expected " + std::string(what) + ".");
+  if (error.explicit_span()) out = std::move(out).with_span(*error.explicit_span());
+  return std::move(out).prepend_at(error.locations());
+}
+
+Error unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates) {
+  std::string text = Error::unknown_value(value).kind().display();
+  if (std::optional<Suggestion> close = did_you_mean(value, alternates)) {
+    return Error::custom(text + ". Did you mean `" + close->candidate + "`?");
+  }
+  std::vector<std::string_view> sorted(alternates);
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    text += i == 0 ? ". Available values: `" : ", `";
+    text += sorted[i];
+    text += '`';
+  }
+  return Error::custom(text);
+}
+
+Error unknown_field_elsewhere(std::string_view name, std::string_view where_it_belongs) {
+  return Error::custom("Unknown field: `" + std::string(name) + "`. `" + std::string(name) + "` is " +
+                       std::string(where_it_belongs));
 }
 
 }  // namespace feldane

@@ -175,4 +175,20 @@ std::string path_to_string(const syntax::Path& path);
 /// its last at `span.hi`.
 void write_compile_error(syntax::TokenStream& out, std::string_view message, Span span);
 
+/// What a reader expected, added to a type error: an `UnexpectedType` error
+/// becomes the text "Unexpected type `int`. Expected a string." (`what` is
+/// "a string", "a path or a closure", ...) with the same span and
+/// locations; any other error is returned unchanged.
+Error with_expected(Error error, std::string_view what);
+
+/// A value outside a fixed set: "Unknown literal value `camel`" followed by
+/// ". Did you mean `camelCase`?" when one of `alternates` is close enough
+/// (the did-you-mean rule of unknown fields), else by ". Available values: "
+/// and every alternate, each in backquotes, sorted and joined by ", ".
+Error unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates);
+
+/// A keyword written where it is not read: "Unknown field: `skip`. `skip`
+/// is " followed by `where_it_belongs` ("a field option", ...).
+Error unknown_field_elsewhere(std::string_view name, std::string_view where_it_belongs);
+
 }  // namespace feldane

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "meta/from_meta_std.hpp"
+#include "options/keyword_list.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
@@ -10,12 +10,11 @@ namespace feldane::options {
 Result<FdiOptions> FdiOptions::new_(const syntax::DeriveInput& input) { return read_outer_options<FdiOptions>(input); }
 
 Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
-  if (keyword_of(item) != "supports") return base.parse_nested(item);
+  KeywordList list;
   // Written twice, the later set wins.
-  auto value = meta::from_meta<std::optional<DeriveInputShapeSet>>(item);
-  if (!value.ok()) return std::move(value).error();
-  supports = std::move(value).value();
-  return Unit{};
+  list.add(Keyword::input_shapes("supports", supports));
+  base.keywords(list);
+  return read_keyword(list, item, base.container.place());
 }
 
 Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {

@@ -10,6 +10,7 @@
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/forwarded_field.hpp"
+#include "options/keywords.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
 #include "syntax/ast.hpp"
@@ -17,6 +18,8 @@
 namespace feldane::options {
 
 struct FdiOptions {
+  static constexpr Derive kDerive = Derive::FromDeriveInput;
+
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
   std::optional<syntax::Ident> vis;

@@ -9,12 +9,15 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/keywords.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
 
 struct FromTypeParamOptions {
+  static constexpr Derive kDerive = Derive::FromTypeParam;
+
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
   std::optional<syntax::Ident> bounds;

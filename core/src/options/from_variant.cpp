@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "meta/from_meta_std.hpp"
+#include "options/keyword_list.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
@@ -12,12 +12,11 @@ Result<FromVariantOptions> FromVariantOptions::new_(const syntax::DeriveInput& i
 }
 
 Result<Unit> FromVariantOptions::parse_nested(const syntax::Meta& item) {
-  if (keyword_of(item) != "supports") return base.parse_nested(item);
+  KeywordList list;
   // Written twice, the later set wins.
-  auto value = meta::from_meta<std::optional<DataShape>>(item);
-  if (!value.ok()) return std::move(value).error();
-  supports = std::move(value).value();
-  return Unit{};
+  list.add(Keyword::variant_shapes("supports", supports));
+  base.keywords(list);
+  return read_keyword(list, item, base.container.place());
 }
 
 Result<Unit> FromVariantOptions::parse_field(const syntax::Field& field) {

@@ -9,6 +9,7 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/keywords.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
 #include "syntax/ast.hpp"
@@ -16,6 +17,8 @@
 namespace feldane::options {
 
 struct FromVariantOptions {
+  static constexpr Derive kDerive = Derive::FromVariant;
+
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
   std::optional<syntax::Ident> fields;

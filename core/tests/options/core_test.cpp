@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"#[feldane(allow_unknown_fields, allow_unknown_fields = false)] struct S;",
                   {{"Duplicate field `allow_unknown_fields`", "allow_unknown_fields", 1}}},
         ErrorCase{"#[feldane(rename_all = \"Snake_Case\")] struct S;",
-                  {{"Unknown literal value `Snake_Case`", "\"Snake_Case\""}}},
+                  {{"Unknown literal value `Snake_Case`. Did you mean `snake_case`?", "\"Snake_Case\""}}},
         ErrorCase{"#[feldane(renam = \"x\", a::b, from_word(x))] struct S;",
-                  {{"Unknown field: `renam`", "renam"},
+                  {{"Unknown field: `renam`. Did you mean `rename_all`?", "renam"},
                    {"Unknown field: `a::b`", "a::b"},
                    {"Unexpected meta-item format `list`", "from_word"}}},
         // The right keyword with the wrong form is reported by its reader.

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant", "word"},
                    {"Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant", "word", 1}}},
         ErrorCase{"enum E { #[feldane(wrd, a::b, skip = \"maybe\")] A }",
-                  {{"Unknown field: `wrd`", "wrd"},
+                  {{"Unknown field: `wrd`. Did you mean `word`?", "wrd"},
                    {"Unknown field: `a::b`", "a::b"},
                    {"Unknown literal value `maybe`", "\"maybe\""}}},
         // A variant's own attribute error hides its fields' errors.
