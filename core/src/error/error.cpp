@@ -218,9 +218,8 @@ Error unknown_value_with_alts(std::string_view value, const std::vector<std::str
   return Error::custom(text);
 }
 
-Error unknown_field_elsewhere(std::string_view name, std::string_view where_it_belongs) {
-  return Error::custom("Unknown field: `" + std::string(name) + "`. `" + std::string(name) + "` is " +
-                       std::string(where_it_belongs));
+Error unknown_field_elsewhere(std::string_view name, std::string_view note) {
+  return Error::custom("Unknown field: `" + std::string(name) + "`. " + std::string(note));
 }
 
 }  // namespace feldane

@@ -187,8 +187,8 @@ Error with_expected(Error error, std::string_view what);
 /// and every alternate, each in backquotes, sorted and joined by ", ".
 Error unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates);
 
-/// A keyword written where it is not read: "Unknown field: `skip`. `skip`
-/// is " followed by `where_it_belongs` ("a field option", ...).
-Error unknown_field_elsewhere(std::string_view name, std::string_view where_it_belongs);
+/// A keyword written where it is not read: "Unknown field: `skip`. " and
+/// the note that says where it belongs ("`skip` is a field option").
+Error unknown_field_elsewhere(std::string_view name, std::string_view note);
 
 }  // namespace feldane

@@ -22,7 +22,7 @@ class BoolReader final : public ValueReader {
   Result<Unit> string(std::string_view text) override {
     if (text == "true") return set(true);
     if (text == "false") return set(false);
-    return Error::unknown_value(text);
+    return unknown_value_with_alts(text, {"true", "false"});
   }
   Result<Unit> set(bool b) {
     out_ = b;

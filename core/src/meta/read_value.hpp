@@ -21,7 +21,8 @@
 
 namespace feldane::meta {
 
-/// A bare word is true; `x = true` / `x = false`; `x = "true"` / `x = "false"`.
+/// A bare word is true; `x = true` / `x = false`; `x = "true"` / `x = "false"`;
+/// another string is an unknown value, with the hint between the two.
 Result<Unit> read_value(const syntax::Meta& item, bool& out);
 /// A bare word only.
 Result<Unit> read_value(const syntax::Meta& item, Unit& out);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "options/keyword_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
@@ -13,6 +14,7 @@ Result<ForwardedField> ForwardedField::from_field(const syntax::Field& field) {
 }
 
 Result<Unit> ForwardedField::parse_nested(const syntax::Meta& item) {
+  if (keyword_of(item) == "default") return default_on_magic_field(ident.text, item);
   KeywordList list;
   list.add(Keyword::path("with", with));
   return read_keyword(list, item, {Place::Forwarded});

@@ -3,17 +3,28 @@
 #include <string_view>
 
 #include "options/keyword_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
 
+// Out of line, so that the records' many members are copied, moved and
+// destroyed by one function each rather than inline at every use.
+FdiOptions::FdiOptions(FdiOptions&&) noexcept = default;
+FdiOptions& FdiOptions::operator=(FdiOptions&&) noexcept = default;
+FdiOptions::~FdiOptions() = default;
+
 Result<FdiOptions> FdiOptions::new_(const syntax::DeriveInput& input) { return read_outer_options<FdiOptions>(input); }
+
+void FdiOptions::keywords(KeywordList& out) {
+  // Written twice, the later set wins.
+  out.add(Keyword::input_shapes("supports", supports));
+  base.keywords(out);
+}
 
 Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
   KeywordList list;
-  // Written twice, the later set wins.
-  list.add(Keyword::input_shapes("supports", supports));
-  base.keywords(list);
+  keywords(list);
   return read_keyword(list, item, base.container.place());
 }
 
@@ -21,7 +32,7 @@ Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "vis") {
     vis = *field.ident;
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "data") {
     Result<ForwardedField> record = ForwardedField::from_field(field);
@@ -31,7 +42,7 @@ Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
   }
   if (name == "generics") {
     generics = *field.ident;
-    return Unit{};
+    return check_magic_field(field);
   }
   return base.parse_field(field);
 }

@@ -10,6 +10,7 @@
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/forwarded_field.hpp"
+#include "options/keyword_list.hpp"
 #include "options/keywords.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
@@ -29,6 +30,9 @@ struct FdiOptions {
   /// Absent: no shape check is generated.
   std::optional<DeriveInputShapeSet> supports;
 
+  FdiOptions(FdiOptions&&) noexcept;
+  FdiOptions& operator=(FdiOptions&&) noexcept;
+  ~FdiOptions();
   explicit FdiOptions(OuterFrom base) : base(std::move(base)) {}
 
   /// Start values, then the container attributes (an error ends here), then
@@ -37,6 +41,8 @@ struct FdiOptions {
 
   /// `supports` (written twice: the later wins); everything else goes to
   /// the outer options.
+  /// Appends this record's keywords, then those it hands on, to `out`.
+  void keywords(KeywordList& out);
   Result<Unit> parse_nested(const syntax::Meta& item);
   /// `vis` and `generics` are held by name, their attributes unread; `data`
   /// becomes a forwarded field; other fields go to the outer options.

@@ -11,17 +11,27 @@
 
 namespace feldane::options {
 
+// Out of line, so that the records' many members are copied, moved and
+// destroyed by one function each rather than inline at every use.
+FromMetaOptions::FromMetaOptions(FromMetaOptions&&) noexcept = default;
+FromMetaOptions& FromMetaOptions::operator=(FromMetaOptions&&) noexcept = default;
+FromMetaOptions::~FromMetaOptions() = default;
+
 Result<FromMetaOptions> FromMetaOptions::new_(const syntax::DeriveInput& input) {
   Result<Core> base = Core::start(input);
   if (!base.ok()) return std::move(base).error();
-  return parse_item(FromMetaOptions{std::move(base).value(), std::nullopt, std::nullopt}, input);
+  return parse_item(FromMetaOptions(std::move(base).value()), input);
+}
+
+void FromMetaOptions::keywords(KeywordList& out) {
+  // Unlike the other keywords, a duplicate points at the keyword alone.
+  out.add(Keyword::callable_at_path("from_word", from_word_)).add(Keyword::callable_at_path("from_none", from_none));
+  base.keywords(out);
 }
 
 Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
   KeywordList list;
-  // Unlike the other keywords, a duplicate points at the keyword alone.
-  list.add(Keyword::callable_at_path("from_word", from_word_)).add(Keyword::callable_at_path("from_none", from_none));
-  base.keywords(list);
+  keywords(list);
   return read_keyword(list, item, base.place());
 }
 

@@ -2,7 +2,15 @@
 
 #include <string_view>
 
+#include "options/magic_field.hpp"
+
 namespace feldane::options {
+
+// Out of line, so that the records' many members are copied, moved and
+// destroyed by one function each rather than inline at every use.
+FromTypeParamOptions::FromTypeParamOptions(FromTypeParamOptions&&) noexcept = default;
+FromTypeParamOptions& FromTypeParamOptions::operator=(FromTypeParamOptions&&) noexcept = default;
+FromTypeParamOptions::~FromTypeParamOptions() = default;
 
 Result<FromTypeParamOptions> FromTypeParamOptions::new_(const syntax::DeriveInput& input) {
   return read_outer_options<FromTypeParamOptions>(input);
@@ -12,11 +20,11 @@ Result<Unit> FromTypeParamOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "bounds") {
     bounds = *field.ident;
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "default") {
     default_ = *field.ident;
-    return Unit{};
+    return check_magic_field(field);
   }
   return base.parse_field(field);
 }

@@ -3,19 +3,30 @@
 #include <string_view>
 
 #include "options/keyword_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
+
+// Out of line, so that the records' many members are copied, moved and
+// destroyed by one function each rather than inline at every use.
+FromVariantOptions::FromVariantOptions(FromVariantOptions&&) noexcept = default;
+FromVariantOptions& FromVariantOptions::operator=(FromVariantOptions&&) noexcept = default;
+FromVariantOptions::~FromVariantOptions() = default;
 
 Result<FromVariantOptions> FromVariantOptions::new_(const syntax::DeriveInput& input) {
   return read_outer_options<FromVariantOptions>(input);
 }
 
+void FromVariantOptions::keywords(KeywordList& out) {
+  // Written twice, the later set wins.
+  out.add(Keyword::variant_shapes("supports", supports));
+  base.keywords(out);
+}
+
 Result<Unit> FromVariantOptions::parse_nested(const syntax::Meta& item) {
   KeywordList list;
-  // Written twice, the later set wins.
-  list.add(Keyword::variant_shapes("supports", supports));
-  base.keywords(list);
+  keywords(list);
   return read_keyword(list, item, base.container.place());
 }
 
@@ -23,11 +34,11 @@ Result<Unit> FromVariantOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "discriminant") {
     discriminant = *field.ident;
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "fields") {
     fields = *field.ident;
-    return Unit{};
+    return check_magic_field(field);
   }
   return base.parse_field(field);
 }

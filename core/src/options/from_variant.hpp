@@ -9,6 +9,7 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/keyword_list.hpp"
 #include "options/keywords.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
@@ -26,6 +27,9 @@ struct FromVariantOptions {
   /// Absent: no shape check is generated.
   std::optional<DataShape> supports;
 
+  FromVariantOptions(FromVariantOptions&&) noexcept;
+  FromVariantOptions& operator=(FromVariantOptions&&) noexcept;
+  ~FromVariantOptions();
   explicit FromVariantOptions(OuterFrom base) : base(std::move(base)) {}
 
   /// Start values, then the container attributes (an error ends here), then
@@ -34,6 +38,8 @@ struct FromVariantOptions {
 
   /// `supports` (written twice: the later wins); everything else goes to
   /// the outer options.
+  /// Appends this record's keywords, then those it hands on, to `out`.
+  void keywords(KeywordList& out);
   Result<Unit> parse_nested(const syntax::Meta& item);
   /// `discriminant` and `fields` are held by name, their attributes unread;
   /// other fields go to the outer options.

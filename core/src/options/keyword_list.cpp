@@ -184,7 +184,8 @@ Error unknown_keyword(const KeywordList& keywords, const syntax::Meta& item, con
   const std::string_view name = keyword_of(item);
   if (!name.empty()) {
     if (std::optional<std::string> belongs = where_it_belongs(name, at)) {
-      return unknown_field_elsewhere(path_to_string(item.path), *belongs).with_span(item.node_span());
+      return unknown_field_elsewhere(path_to_string(item.path), "`" + std::string(name) + "` is " + *belongs)
+          .with_span(item.node_span());
     }
   }
   std::vector<std::string_view> names;

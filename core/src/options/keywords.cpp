@@ -120,6 +120,7 @@ std::span<const KeywordInfo> all_keywords() { return kKeywords; }
 std::optional<std::string> where_it_belongs(std::string_view name, const KeywordPlace& at) {
   if (at.place == Place::Forwarded) return std::nullopt;
   const std::uint8_t here = bit(at.derive);
+  if ((derives_at(name, at.place) & here) != 0) return std::nullopt;
   std::vector<std::string_view> places;
   for (Place p : neighbours(at)) {
     if ((derives_at(name, p) & here) != 0) places.push_back(place_word(p));

@@ -45,7 +45,7 @@ std::span<const KeywordInfo> all_keywords();
 /// sentence "`name` is ...": "a field option", "a field or variant option",
 /// "a container option of `FromDeriveInput` and `FromVariant`". Only the
 /// places that exist at `at` are named (variants only in an enum); none
-/// when the keyword is read nowhere else.
+/// when the keyword is read at `at` itself or nowhere else.
 std::optional<std::string> where_it_belongs(std::string_view name, const KeywordPlace& at);
 
 }  // namespace feldane::options

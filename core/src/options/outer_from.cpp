@@ -2,9 +2,16 @@
 
 #include <string_view>
 
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
+
+// Out of line, so that the records' many members are copied, moved and
+// destroyed by one function each rather than inline at every use.
+OuterFrom::OuterFrom(OuterFrom&&) noexcept = default;
+OuterFrom& OuterFrom::operator=(OuterFrom&&) noexcept = default;
+OuterFrom::~OuterFrom() = default;
 
 Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
   Result<Core> container = Core::start(input);
@@ -30,7 +37,7 @@ Result<Unit> OuterFrom::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "ident") {
     ident = *field.ident;
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "attrs") {
     Result<ForwardedField> record = ForwardedField::from_field(field);

@@ -36,6 +36,9 @@ struct OuterFrom {
   /// Keyword `from_ident`, which also makes the container default `Trait`.
   bool from_ident = false;
 
+  OuterFrom(OuterFrom&&) noexcept;
+  OuterFrom& operator=(OuterFrom&&) noexcept;
+  ~OuterFrom();
   explicit OuterFrom(Core container) : container(std::move(container)) {}
 
   /// `Core::start` (a union is "Unions are not supported"), nothing else set.
@@ -47,7 +50,8 @@ struct OuterFrom {
   /// Appends `attributes`, `forward_attrs`, `from_ident` and the core
   /// keywords to `out`.
   void keywords(KeywordList& out);
-  /// A field named `ident` is held by name, its attributes unread; `attrs`
+  /// A field named `ident` is held by name, its attributes unread but for a
+  /// `default`, which is an error (`check_magic_field`); `attrs`
   /// becomes a forwarded field; any other field is an option field.
   Result<Unit> parse_field(const syntax::Field& field);
   /// The core checks, then: an `attrs` field needs `forward_attrs`.

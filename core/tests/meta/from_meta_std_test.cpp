@@ -93,13 +93,13 @@ TEST_P(ReadsStandardValues, AsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bool, ReadsStandardValues,
-    ::testing::Values(Case{"bool", "skip", "true"}, Case{"bool", "skip = true", "true"},
-                      Case{"bool", "skip = false", "false"}, Case{"bool", "skip = \"true\"", "true"},
-                      Case{"bool", "skip = \"false\"", "false"},
-                      Case{"bool", "skip = \"yes\"", "", "Unknown literal value `yes`", "\"yes\""},
-                      Case{"bool", "skip = \"True\"", "", "Unknown literal value `True`", "\"True\""},
-                      Case{"bool", "skip = 1", "", "Unexpected type `int`", "1"},
-                      Case{"bool", "skip(a)", "", "Unexpected meta-item format `list`", "skip"}));
+    ::testing::Values(
+        Case{"bool", "skip", "true"}, Case{"bool", "skip = true", "true"}, Case{"bool", "skip = false", "false"},
+        Case{"bool", "skip = \"true\"", "true"}, Case{"bool", "skip = \"false\"", "false"},
+        Case{"bool", "skip = \"yes\"", "", "Unknown literal value `yes`. Available values: `false`, `true`", "\"yes\""},
+        Case{"bool", "skip = \"True\"", "", "Unknown literal value `True`. Did you mean `true`?", "\"True\""},
+        Case{"bool", "skip = 1", "", "Unexpected type `int`", "1"},
+        Case{"bool", "skip(a)", "", "Unexpected meta-item format `list`", "skip"}));
 
 INSTANTIATE_TEST_SUITE_P(Unit, ReadsStandardValues,
                          ::testing::Values(Case{"unit", "x", "()"},

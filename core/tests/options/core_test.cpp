@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Unexpected meta-item format `list`", "default"},
                    {"Unexpected meta-item format `word`", "map"},
                    {"Unexpected type `int`", "1"},
-                   {"Unknown literal value `yes`", "\"yes\""}}},
+                   {"Unknown literal value `yes`. Available values: `false`, `true`", "\"yes\""}}},
         ErrorCase{"#[feldane(bound = \"T Trait\")] struct S;", {{"Unknown literal value `where T Trait`", "\"T"}}},
         ErrorCase{"struct S { #[feldane(flatten)] a: u8, b: u8, #[feldane(flatten)] c: u8, #[feldane(flatten)] d: u8 }",
                   {{"`#[feldane(flatten)]` can only be applied to one field", "flatten"},

@@ -88,7 +88,7 @@ TEST(FromMetaOptions, WordHandlerIsBuiltForTheFirstTrueWordVariant) {
   syntax::DeriveInput di =
       Source("enum E { A, #[feldane(word = false)] B, #[feldane(word)] Chosen, #[feldane(word)] Later }")
           .derive_input();
-  FromMetaOptions o{Core::start(di).value(), std::nullopt, std::nullopt};
+  FromMetaOptions o(Core::start(di).value());
   for (const syntax::Variant& v : di.data.variants) ASSERT_TRUE(o.parse_variant(v).ok());
   auto handler = o.from_word();
   ASSERT_TRUE(handler);
