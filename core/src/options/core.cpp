@@ -10,12 +10,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-Core::Core(Core&&) noexcept = default;
-Core& Core::operator=(Core&&) noexcept = default;
-Core::~Core() = default;
-
 Result<Core> Core::start(const syntax::DeriveInput& input) {
   auto data = ast::Data<InputVariant, InputField>::try_empty_from(input.data);
   if (!data.ok()) return std::move(data).error();

@@ -53,9 +53,6 @@ struct Core {
   /// At most one field may be flattened.
   void validate_body(Accumulator& errors) const;
 
-  Core(Core&&) noexcept;
-  Core& operator=(Core&&) noexcept;
-  ~Core();
   /// The given identity and body; every option absent, `rename_all` none.
   Core(syntax::Ident ident, syntax::Generics generics, ast::Data<InputVariant, InputField> data)
       : ident(std::move(ident)), generics(std::move(generics)), data(std::move(data)) {}

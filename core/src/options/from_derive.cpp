@@ -8,12 +8,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-FdiOptions::FdiOptions(FdiOptions&&) noexcept = default;
-FdiOptions& FdiOptions::operator=(FdiOptions&&) noexcept = default;
-FdiOptions::~FdiOptions() = default;
-
 Result<FdiOptions> FdiOptions::new_(const syntax::DeriveInput& input) { return read_outer_options<FdiOptions>(input); }
 
 void FdiOptions::keywords(KeywordList& out) {

@@ -30,9 +30,6 @@ struct FdiOptions {
   /// Absent: no shape check is generated.
   std::optional<DeriveInputShapeSet> supports;
 
-  FdiOptions(FdiOptions&&) noexcept;
-  FdiOptions& operator=(FdiOptions&&) noexcept;
-  ~FdiOptions();
   explicit FdiOptions(OuterFrom base) : base(std::move(base)) {}
 
   /// Start values, then the container attributes (an error ends here), then

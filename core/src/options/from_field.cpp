@@ -6,12 +6,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-FromFieldOptions::FromFieldOptions(FromFieldOptions&&) noexcept = default;
-FromFieldOptions& FromFieldOptions::operator=(FromFieldOptions&&) noexcept = default;
-FromFieldOptions::~FromFieldOptions() = default;
-
 Result<FromFieldOptions> FromFieldOptions::new_(const syntax::DeriveInput& input) {
   return read_outer_options<FromFieldOptions>(input);
 }

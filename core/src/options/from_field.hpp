@@ -22,9 +22,6 @@ struct FromFieldOptions {
   std::optional<syntax::Ident> vis;
   std::optional<syntax::Ident> ty;
 
-  FromFieldOptions(FromFieldOptions&&) noexcept;
-  FromFieldOptions& operator=(FromFieldOptions&&) noexcept;
-  ~FromFieldOptions();
   explicit FromFieldOptions(OuterFrom base) : base(std::move(base)) {}
 
   /// Start values, then the container attributes (an error ends here), then

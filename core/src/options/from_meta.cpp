@@ -11,12 +11,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-FromMetaOptions::FromMetaOptions(FromMetaOptions&&) noexcept = default;
-FromMetaOptions& FromMetaOptions::operator=(FromMetaOptions&&) noexcept = default;
-FromMetaOptions::~FromMetaOptions() = default;
-
 Result<FromMetaOptions> FromMetaOptions::new_(const syntax::DeriveInput& input) {
   Result<Core> base = Core::start(input);
   if (!base.ok()) return std::move(base).error();

@@ -22,9 +22,6 @@ struct FromMetaOptions {
   std::optional<meta::Callable> from_none;
 
   explicit FromMetaOptions(Core base) : base(std::move(base)) {}
-  FromMetaOptions(FromMetaOptions&&) noexcept;
-  FromMetaOptions& operator=(FromMetaOptions&&) noexcept;
-  ~FromMetaOptions();
 
   /// Start values, then the container attributes (an error ends here), then
   /// the body.

@@ -6,12 +6,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-FromTypeParamOptions::FromTypeParamOptions(FromTypeParamOptions&&) noexcept = default;
-FromTypeParamOptions& FromTypeParamOptions::operator=(FromTypeParamOptions&&) noexcept = default;
-FromTypeParamOptions::~FromTypeParamOptions() = default;
-
 Result<FromTypeParamOptions> FromTypeParamOptions::new_(const syntax::DeriveInput& input) {
   return read_outer_options<FromTypeParamOptions>(input);
 }

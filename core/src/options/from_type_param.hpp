@@ -24,9 +24,6 @@ struct FromTypeParamOptions {
   /// `default_` because `default` is a keyword.
   std::optional<syntax::Ident> default_;
 
-  FromTypeParamOptions(FromTypeParamOptions&&) noexcept;
-  FromTypeParamOptions& operator=(FromTypeParamOptions&&) noexcept;
-  ~FromTypeParamOptions();
   explicit FromTypeParamOptions(OuterFrom base) : base(std::move(base)) {}
 
   /// Start values, then the container attributes (an error ends here), then

@@ -8,12 +8,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-FromVariantOptions::FromVariantOptions(FromVariantOptions&&) noexcept = default;
-FromVariantOptions& FromVariantOptions::operator=(FromVariantOptions&&) noexcept = default;
-FromVariantOptions::~FromVariantOptions() = default;
-
 Result<FromVariantOptions> FromVariantOptions::new_(const syntax::DeriveInput& input) {
   return read_outer_options<FromVariantOptions>(input);
 }

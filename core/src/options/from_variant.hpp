@@ -27,9 +27,6 @@ struct FromVariantOptions {
   /// Absent: no shape check is generated.
   std::optional<DataShape> supports;
 
-  FromVariantOptions(FromVariantOptions&&) noexcept;
-  FromVariantOptions& operator=(FromVariantOptions&&) noexcept;
-  ~FromVariantOptions();
   explicit FromVariantOptions(OuterFrom base) : base(std::move(base)) {}
 
   /// Start values, then the container attributes (an error ends here), then

@@ -12,12 +12,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-InputField::InputField(InputField&&) noexcept = default;
-InputField& InputField::operator=(InputField&&) noexcept = default;
-InputField::~InputField() = default;
-
 namespace {
 
 Error flatten_conflict(std::string_view other, const syntax::Meta& item) {

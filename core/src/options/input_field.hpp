@@ -44,9 +44,6 @@ struct InputField {
   /// keywords.
   KeywordPlace keyword_place{Place::Field};
 
-  InputField(InputField&&) noexcept;
-  InputField& operator=(InputField&&) noexcept;
-  ~InputField();
   /// No options set.
   InputField(syntax::Ident ident, syntax::Type ty) : ident(std::move(ident)), ty(std::move(ty)) {}
 

@@ -10,12 +10,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-InputVariant::InputVariant(InputVariant&&) noexcept = default;
-InputVariant& InputVariant::operator=(InputVariant&&) noexcept = default;
-InputVariant::~InputVariant() = default;
-
 Result<InputVariant> InputVariant::from_variant(const syntax::Variant& variant, const Core* parent) {
   Result<InputVariant> read =
       parse_attributes(InputVariant(variant.ident, ast::Fields<InputField>::empty_from(variant.fields)), variant.attrs);

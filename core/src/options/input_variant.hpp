@@ -35,9 +35,6 @@ struct InputVariant {
   /// Present after `with_inherited`: the container's value, else false.
   std::optional<bool> allow_unknown_fields;
 
-  InputVariant(InputVariant&&) noexcept;
-  InputVariant& operator=(InputVariant&&) noexcept;
-  ~InputVariant();
   InputVariant(syntax::Ident ident, ast::Fields<InputField> data) : ident(std::move(ident)), data(std::move(data)) {}
 
   /// Builds the record of `variant` and reads its helper attributes (an

@@ -7,12 +7,6 @@
 
 namespace feldane::options {
 
-// Out of line, so that the records' many members are copied, moved and
-// destroyed by one function each rather than inline at every use.
-OuterFrom::OuterFrom(OuterFrom&&) noexcept = default;
-OuterFrom& OuterFrom::operator=(OuterFrom&&) noexcept = default;
-OuterFrom::~OuterFrom() = default;
-
 Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
   Result<Core> container = Core::start(input);
   if (!container.ok()) return std::move(container).error();

@@ -36,9 +36,6 @@ struct OuterFrom {
   /// Keyword `from_ident`, which also makes the container default `Trait`.
   bool from_ident = false;
 
-  OuterFrom(OuterFrom&&) noexcept;
-  OuterFrom& operator=(OuterFrom&&) noexcept;
-  ~OuterFrom();
   explicit OuterFrom(Core container) : container(std::move(container)) {}
 
   /// `Core::start` (a union is "Unions are not supported"), nothing else set.
