@@ -32,8 +32,8 @@ struct FdiOptions {
 
   explicit FdiOptions(OuterFrom base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FdiOptions> new_(const syntax::DeriveInput& input);
 
   /// `supports` (written twice: the later wins); everything else goes to

@@ -24,8 +24,8 @@ struct FromFieldOptions {
 
   explicit FromFieldOptions(OuterFrom base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FromFieldOptions> new_(const syntax::DeriveInput& input);
 
   Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }

@@ -23,8 +23,8 @@ struct FromMetaOptions {
 
   explicit FromMetaOptions(Core base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FromMetaOptions> new_(const syntax::DeriveInput& input);
 
   /// Appends this record's keywords, then those it hands on, to `out`.

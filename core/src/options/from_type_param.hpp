@@ -26,8 +26,8 @@ struct FromTypeParamOptions {
 
   explicit FromTypeParamOptions(OuterFrom base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FromTypeParamOptions> new_(const syntax::DeriveInput& input);
 
   Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }
