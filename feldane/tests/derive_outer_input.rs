@@ -564,24 +564,6 @@ fn and_then_checks_the_built_value() {
     );
 }
 
-/// Without names to read the attributes are never looked at.
-#[derive(Debug, FromDeriveInput)]
-struct Blind {
-    ident: syn::Ident,
-    #[feldane(default)]
-    count: u8,
-    #[feldane(multiple)]
-    tags: Vec<String>,
-}
-
-#[test]
-fn without_attribute_names_nothing_is_read() {
-    let b: Blind = read("#[count = 1] #[blind(count = 2)] struct S;").unwrap();
-    assert_eq!(b.ident, "S");
-    assert_eq!(b.count, 0);
-    assert!(b.tags.is_empty());
-}
-
 /// The reader of a type with a FromMeta field reads nested lists too.
 #[derive(Debug, Default, FromMeta)]
 struct Limits {

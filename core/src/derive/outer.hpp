@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "ast/data.hpp"
@@ -33,12 +34,30 @@ inline std::optional<Error> unbuildable_shape(const options::OuterFrom& base, co
   return Error::unsupported_shape(shape).with_span(input.ident.node_span());
 }
 
+/// A struct with named fields that has option fields (neither magic nor
+/// skipped) but names no attribute with `attributes(...)`: the generated
+/// reader never looks at an attribute, so none of them can ever be read. One
+/// error, at the first such field.
+inline std::optional<Error> unread_option_fields(const options::OuterFrom& base) {
+  const ast::Fields<options::InputField>* fields = base.container.data.as_struct();
+  if (!base.attributes.empty() || fields == nullptr || fields->style != ast::Style::Struct) return std::nullopt;
+  for (const options::InputField& f : *fields) {
+    if (f.is_skipped()) continue;
+    return Error::custom("The field `" + std::string(f.ident.unraw()) +
+                         "` can never be read: name the attributes to read it from with "
+                         "`#[feldane(attributes(...))]`, or mark it `#[feldane(skip)]`")
+        .with_span(f.ident.node_span());
+  }
+  return std::nullopt;
+}
+
 /// `Options::new_` of `input`, then `Generator::from_options(...).to_tokens`.
 template <class Options, class Generator>
 syntax::TokenStream outer_derive(const syntax::DeriveInput& input, bool delegates_newtype) {
   Result<Options> options = Options::new_(input);
   if (!options.ok()) return std::move(options).error().write_errors();
   if (auto e = unbuildable_shape(options->base, input, delegates_newtype)) return std::move(*e).write_errors();
+  if (auto e = unread_option_fields(options->base)) return std::move(*e).write_errors();
   syntax::TokenStream out;
   Generator::from_options(*options).to_tokens(out);
   return out;

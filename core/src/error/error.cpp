@@ -210,4 +210,13 @@ Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_vi
   return std::move(*this);
 }
 
+Error with_expected(Error error, std::string_view what) {
+  if (error.kind().tag != ErrorKind::Tag::UnexpectedType) return error;
+  return std::move(error).expected(what);
+}
+
+Error unknown_field_elsewhere(std::string_view name, std::string_view note) {
+  return Error::custom("Unknown field: `" + std::string(name) + "`. " + std::string(note));
+}
+
 }  // namespace feldane

@@ -204,4 +204,14 @@ std::string path_to_string(const syntax::Path& path);
 /// its last at `span.hi`.
 void write_compile_error(syntax::TokenStream& out, std::string_view message, Span span);
 
+/// What a reader expected, added to a type error only: an `UnexpectedType`
+/// error reads "Unexpected type `int`. Expected a string." (`what` is "a
+/// string", "a path or a closure", ...); any other error is returned
+/// unchanged.
+Error with_expected(Error error, std::string_view what);
+
+/// A keyword written where it is not read: "Unknown field: `skip`. " and
+/// the note that says where it belongs ("`skip` is a field option").
+Error unknown_field_elsewhere(std::string_view name, std::string_view note);
+
 }  // namespace feldane

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "error/error.hpp"
-#include "meta/from_meta.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::meta {
@@ -23,14 +22,6 @@ class Callable {
 
  private:
   syntax::Expr expr_;
-};
-
-/// `name = path` or `name = |..| ..`; any other expression is "Unexpected
-/// type `kind`" (a string literal is `lit`). Words and lists get the default
-/// errors.
-template <>
-struct FromMeta<Callable> : FromMetaDefaults<Callable, FromMeta<Callable>> {
-  static Result<Callable> from_expr(const syntax::Expr& expr);
 };
 
 }  // namespace feldane::meta

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "error/error.hpp"
-#include "meta/from_meta.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::meta {
@@ -26,13 +25,6 @@ class Flag {
 
  private:
   std::optional<syntax::Span> span_;
-};
-
-/// A bare word gives a present flag at the word's path; every other form is
-/// rejected exactly as the unit value rejects it.
-template <>
-struct FromMeta<Flag> : FromMetaDefaults<Flag, FromMeta<Flag>> {
-  static Result<Flag> from_meta(const syntax::Meta& item);
 };
 
 }  // namespace feldane::meta

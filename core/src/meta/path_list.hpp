@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "error/error.hpp"
-#include "meta/from_meta.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::meta {
@@ -29,14 +28,6 @@ class PathList {
 
  private:
   std::vector<syntax::Path> paths_;
-};
-
-/// Every element must be a bare path; the first one that is not (a literal,
-/// a list, `name = value`) ends the reading with "Unexpected type
-/// `non-word`" at that element.
-template <>
-struct FromMeta<PathList> : FromMetaDefaults<PathList, FromMeta<PathList>> {
-  static Result<PathList> from_list(std::span<const NestedMeta> items);
 };
 
 }  // namespace feldane::meta

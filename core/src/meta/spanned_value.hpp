@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "error/error.hpp"
-#include "meta/from_meta.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::meta {
@@ -28,29 +27,6 @@ class SpannedValue {
  private:
   T value_;
   syntax::Span span_;
-};
-
-/// `T` as `T` reads it, spanned by the form of the item: a word at its path,
-/// a list at its contents, `name = value` at the value.
-template <class T>
-struct FromMeta<SpannedValue<T>> : FromMetaDefaults<SpannedValue<T>, FromMeta<SpannedValue<T>>> {
-  static Result<SpannedValue<T>> from_meta(const syntax::Meta& item) {
-    Result<T> r = FromMeta<T>::from_meta(item);
-    if (!r.ok()) return std::move(r).error().with_span(item.node_span());
-    syntax::Span span = item.node_span();
-    switch (item.kind) {
-      case syntax::Meta::Kind::Path:
-        span = item.path.node_span();
-        break;
-      case syntax::Meta::Kind::List:
-        span = item.list_contents_span();
-        break;
-      case syntax::Meta::Kind::NameValue:
-        span = item.name_value().node_span();
-        break;
-    }
-    return SpannedValue<T>(std::move(r).value(), span);
-  }
 };
 
 }  // namespace feldane::meta

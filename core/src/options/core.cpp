@@ -5,11 +5,8 @@
 #include <vector>
 
 #include "base/stop.hpp"
-#include "meta/case_rule.hpp"
-#include "meta/from_meta_std.hpp"
 #include "options/parse_attribute.hpp"
 #include "options/read_names.hpp"
-#include "options/read_once.hpp"
 
 namespace feldane::options {
 
@@ -21,27 +18,20 @@ Result<Core> Core::start(const syntax::DeriveInput& input) {
   return core;
 }
 
-Result<Unit> Core::parse_nested(const syntax::Meta& item) {
-  const std::string_view name = keyword_of(item);
+void Core::keywords(KeywordList& out) {
+  // `rename_all` and `bound` written twice: the later one wins.
+  out.add(Keyword::default_expression("default", default_))
+      .add(Keyword::case_rule("rename_all", rename_all))
+      .add(Keyword::transform("map", post_transform))
+      .add(Keyword::transform("and_then", post_transform))
+      .add(Keyword::where_predicates("bound", bound))
+      .add(Keyword::boolean("allow_unknown_fields", allow_unknown_fields));
+}
 
-  if (name == "default") return read_once(default_, item);
-  if (name == "rename_all") {
-    // Written twice, the later one wins.
-    Result<util::CaseRule> value = meta::from_meta<util::CaseRule>(item);
-    if (!value.ok()) return std::move(value).error();
-    rename_all = value.value();
-    return Unit{};
-  }
-  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, item);
-  if (name == "bound") {
-    // Written twice, the later one wins.
-    auto value = meta::from_meta<std::optional<std::vector<syntax::WherePredicate>>>(item);
-    if (!value.ok()) return std::move(value).error();
-    bound = std::move(value).value();
-    return Unit{};
-  }
-  if (name == "allow_unknown_fields") return read_once(allow_unknown_fields, item);
-  return Error::unknown_field_path(item.path).with_span(item.node_span());
+Result<Unit> Core::parse_nested(const syntax::Meta& item) {
+  KeywordList list;
+  keywords(list);
+  return read_keyword(list, item, place());
 }
 
 Result<Unit> Core::parse_field(const syntax::Field& field) {

@@ -15,6 +15,8 @@
 #include "options/default_expression.hpp"
 #include "options/input_field.hpp"
 #include "options/input_variant.hpp"
+#include "options/keyword_list.hpp"
+#include "options/keywords.hpp"
 #include "options/postfix_transform.hpp"
 #include "syntax/ast.hpp"
 #include "util/case_rule.hpp"
@@ -33,11 +35,17 @@ struct Core {
   std::optional<std::vector<syntax::WherePredicate>> bound;
   /// Absent when not written (readers treat it as false).
   std::optional<bool> allow_unknown_fields;
+  /// The derive whose record this is, for the hints of unknown keywords.
+  Derive derive = Derive::FromMeta;
 
   /// The start values from the input; a union is "Unions are not supported".
   static Result<Core> start(const syntax::DeriveInput& input);
 
   Result<Unit> parse_nested(const syntax::Meta& item);
+  /// Appends the container keywords read here to `out`.
+  void keywords(KeywordList& out);
+  /// Where the container attributes are read.
+  KeywordPlace place() const { return {Place::Container, derive, data.is_enum()}; }
   /// Reads a field (with this record as parent) and appends it.
   Result<Unit> parse_field(const syntax::Field& field);
   /// Reads a variant (with this record as parent) and appends it.

@@ -1,27 +1,24 @@
 #include "options/default_expression.hpp"
 
-#include "meta/from_meta_std.hpp"
+#include "meta/read_value.hpp"
 
-namespace feldane::meta {
+namespace feldane::options {
 
-using options::DefaultExpression;
-
-Result<DefaultExpression> FromMeta<DefaultExpression>::from_meta(const syntax::Meta& item) {
+Result<Unit> read_default_expression(const syntax::Meta& item, DefaultExpression& out) {
   switch (item.kind) {
     case syntax::Meta::Kind::Path:
-      return DefaultExpression::Trait(item.node_span());
+      out = DefaultExpression::Trait(item.node_span());
+      return Unit{};
     case syntax::Meta::Kind::List:
       return Error::unsupported_format("list").with_span(item.node_span());
     case syntax::Meta::Kind::NameValue:
       break;
   }
-  return from_expr(item.name_value());
+  syntax::Path path;
+  Result<Unit> r = meta::read_path_expr(item.name_value(), path);
+  if (!r.ok()) return std::move(r).error().with_span(item.node_span());
+  out = DefaultExpression::Explicit(std::move(path));
+  return Unit{};
 }
 
-Result<DefaultExpression> FromMeta<DefaultExpression>::from_expr(const syntax::Expr& expr) {
-  Result<syntax::Path> path = FromMeta<syntax::Path>::from_expr(expr);
-  if (!path.ok()) return std::move(path).error();
-  return DefaultExpression::Explicit(std::move(path).value());
-}
-
-}  // namespace feldane::meta
+}  // namespace feldane::options

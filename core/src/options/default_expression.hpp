@@ -5,8 +5,8 @@
 
 #include <utility>
 
+#include "base/expected.hpp"
 #include "error/error.hpp"
-#include "meta/from_meta.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
@@ -32,17 +32,8 @@ struct DefaultExpression {
   bool is_trait() const { return kind == Kind::Trait; }
 };
 
-}  // namespace feldane::options
-
-namespace feldane::meta {
-
 /// A word is `Trait` at the item; `= path` or `= "path"` is `Explicit`; a
 /// list is "Unexpected meta-item format `list`" at the item.
-template <>
-struct FromMeta<options::DefaultExpression>
-    : FromMetaDefaults<options::DefaultExpression, FromMeta<options::DefaultExpression>> {
-  static Result<options::DefaultExpression> from_meta(const syntax::Meta& item);
-  static Result<options::DefaultExpression> from_expr(const syntax::Expr& expr);
-};
+Result<Unit> read_default_expression(const syntax::Meta& item, DefaultExpression& out);
 
-}  // namespace feldane::meta
+}  // namespace feldane::options

@@ -2,14 +2,12 @@
 // reader hands to the user's `attrs` field unread.
 #pragma once
 
-#include <span>
 #include <utility>
 
 #include "base/expected.hpp"
 #include "error/error.hpp"
-#include "meta/from_meta.hpp"
-#include "meta/nested_meta.hpp"
 #include "meta/path_list.hpp"
+#include "syntax/ast.hpp"
 
 namespace feldane::options {
 
@@ -30,17 +28,9 @@ struct ForwardAttrsFilter {
   bool is_empty() const { return kind == Kind::Only && paths.empty(); }
 };
 
-}  // namespace feldane::options
-
-namespace feldane::meta {
-
 /// A word is `All`; a list is `Only` of its paths (each element must be a
-/// bare path); `name = value` is rejected by the defaults.
-template <>
-struct FromMeta<options::ForwardAttrsFilter>
-    : FromMetaDefaults<options::ForwardAttrsFilter, FromMeta<options::ForwardAttrsFilter>> {
-  static Result<options::ForwardAttrsFilter> from_word() { return options::ForwardAttrsFilter::All(); }
-  static Result<options::ForwardAttrsFilter> from_list(std::span<const NestedMeta> items);
-};
+/// bare path); `name = value` is rejected as every reader rejects a form it
+/// does not take.
+Result<Unit> read_forward_attrs(const syntax::Meta& item, ForwardAttrsFilter& out);
 
-}  // namespace feldane::meta
+}  // namespace feldane::options

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "meta/from_meta_std.hpp"
+#include "options/keyword_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
@@ -13,14 +14,10 @@ Result<ForwardedField> ForwardedField::from_field(const syntax::Field& field) {
 }
 
 Result<Unit> ForwardedField::parse_nested(const syntax::Meta& item) {
-  if (keyword_of(item) == "with") {
-    if (with) return Error::duplicate_field_path(item.path).with_span(item.node_span());
-    Result<std::optional<syntax::Path>> value = meta::from_meta<std::optional<syntax::Path>>(item);
-    if (!value.ok()) return std::move(value).error();
-    with = std::move(value).value();
-    return Unit{};
-  }
-  return Error::unknown_field_path_with_alts(item.path, {std::string_view("with")}).with_span(item.node_span());
+  if (keyword_of(item) == "default") return default_on_magic_field(ident.text, item);
+  KeywordList list;
+  list.add(Keyword::path("with", with));
+  return read_keyword(list, item, {Place::Forwarded});
 }
 
 }  // namespace feldane::options

@@ -21,8 +21,9 @@ struct ForwardedField {
   static Result<ForwardedField> from_field(const syntax::Field& field);
 
   /// Reads `with = path` (or `with = "path"`); twice is "Duplicate field
-  /// `with`", anything else an unknown field with `with` as the one
-  /// alternative. Both at the whole item.
+  /// `with`", `default` the error of a magic field (`check_magic_field`),
+  /// anything else an unknown field with `with` as the one alternative. All
+  /// at the whole item.
   Result<Unit> parse_nested(const syntax::Meta& item);
 };
 

@@ -8,12 +8,15 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/keywords.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
 
 struct FromAttributesOptions {
+  static constexpr Derive kDerive = Derive::FromAttributes;
+
   OuterFrom base;
 
   explicit FromAttributesOptions(OuterFrom base) : base(std::move(base)) {}

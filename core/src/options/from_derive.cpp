@@ -2,27 +2,31 @@
 
 #include <string_view>
 
-#include "meta/from_meta_std.hpp"
+#include "options/keyword_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
 
 Result<FdiOptions> FdiOptions::new_(const syntax::DeriveInput& input) { return read_outer_options<FdiOptions>(input); }
 
-Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
-  if (keyword_of(item) != "supports") return base.parse_nested(item);
+void FdiOptions::keywords(KeywordList& out) {
   // Written twice, the later set wins.
-  auto value = meta::from_meta<std::optional<DeriveInputShapeSet>>(item);
-  if (!value.ok()) return std::move(value).error();
-  supports = std::move(value).value();
-  return Unit{};
+  out.add(Keyword::input_shapes("supports", supports));
+  base.keywords(out);
+}
+
+Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
+  KeywordList list;
+  keywords(list);
+  return read_keyword(list, item, base.container.place());
 }
 
 Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "vis") {
     vis = MagicField::of(field);
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "data") {
     Result<ForwardedField> record = ForwardedField::from_field(field);
@@ -32,7 +36,7 @@ Result<Unit> FdiOptions::parse_field(const syntax::Field& field) {
   }
   if (name == "generics") {
     generics = MagicField::of(field);
-    return Unit{};
+    return check_magic_field(field);
   }
   return base.parse_field(field);
 }

@@ -10,6 +10,8 @@
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/forwarded_field.hpp"
+#include "options/keyword_list.hpp"
+#include "options/keywords.hpp"
 #include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
@@ -18,6 +20,8 @@
 namespace feldane::options {
 
 struct FdiOptions {
+  static constexpr Derive kDerive = Derive::FromDeriveInput;
+
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
   std::optional<MagicField> vis;
@@ -29,12 +33,14 @@ struct FdiOptions {
 
   explicit FdiOptions(OuterFrom base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FdiOptions> new_(const syntax::DeriveInput& input);
 
   /// `supports` (written twice: the later wins); everything else goes to
   /// the outer options.
+  /// Appends this record's keywords, then those it hands on, to `out`.
+  void keywords(KeywordList& out);
   Result<Unit> parse_nested(const syntax::Meta& item);
   /// `vis` and `generics` are held by name, their attributes unread; `data`
   /// becomes a forwarded field; other fields go to the outer options.

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "options/magic_field.hpp"
+
 namespace feldane::options {
 
 Result<FromFieldOptions> FromFieldOptions::new_(const syntax::DeriveInput& input) {
@@ -12,11 +14,11 @@ Result<Unit> FromFieldOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "vis") {
     vis = MagicField::of(field);
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "ty") {
     ty = MagicField::of(field);
-    return Unit{};
+    return check_magic_field(field);
   }
   return base.parse_field(field);
 }

@@ -8,6 +8,7 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/keywords.hpp"
 #include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
@@ -15,6 +16,8 @@
 namespace feldane::options {
 
 struct FromFieldOptions {
+  static constexpr Derive kDerive = Derive::FromField;
+
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
   std::optional<MagicField> vis;
@@ -22,8 +25,8 @@ struct FromFieldOptions {
 
   explicit FromFieldOptions(OuterFrom base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FromFieldOptions> new_(const syntax::DeriveInput& input);
 
   Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/stop.hpp"
+#include "options/keyword_list.hpp"
 #include "options/parse_attribute.hpp"
 #include "syntax/builder.hpp"
 #include "syntax/parse.hpp"
@@ -13,22 +14,19 @@ namespace feldane::options {
 Result<FromMetaOptions> FromMetaOptions::new_(const syntax::DeriveInput& input) {
   Result<Core> base = Core::start(input);
   if (!base.ok()) return std::move(base).error();
-  Result<FromMetaOptions> read =
-      parse_attributes(FromMetaOptions{std::move(base).value(), std::nullopt, std::nullopt}, input.attrs);
-  if (!read.ok()) return read;
-  return parse_body(std::move(read).value(), input.data);
+  return parse_item(FromMetaOptions(std::move(base).value()), input);
+}
+
+void FromMetaOptions::keywords(KeywordList& out) {
+  // Unlike the other keywords, a duplicate points at the keyword alone.
+  out.add(Keyword::callable_at_path("from_word", from_word_)).add(Keyword::callable_at_path("from_none", from_none));
+  base.keywords(out);
 }
 
 Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
-  const std::string_view name = keyword_of(item);
-  std::optional<meta::Callable>* slot = name == "from_word" ? &from_word_ : name == "from_none" ? &from_none : nullptr;
-  if (slot == nullptr) return base.parse_nested(item);
-  // Unlike the other keywords, a duplicate points at the keyword alone.
-  if (*slot) return Error::duplicate_field_path(item.path).with_span(item.path.node_span());
-  Result<meta::Callable> value = meta::from_meta<meta::Callable>(item);
-  if (!value.ok()) return std::move(value).error();
-  slot->emplace(std::move(value).value());
-  return Unit{};
+  KeywordList list;
+  keywords(list);
+  return read_keyword(list, item, base.place());
 }
 
 void FromMetaOptions::validate_body(Accumulator& errors) const {

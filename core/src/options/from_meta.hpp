@@ -11,6 +11,7 @@
 #include "meta/callable.hpp"
 #include "meta/maybe_owned.hpp"
 #include "options/core.hpp"
+#include "options/keyword_list.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
@@ -20,10 +21,14 @@ struct FromMetaOptions {
   std::optional<meta::Callable> from_word_;  // keyword `from_word`; see from_word()
   std::optional<meta::Callable> from_none;
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  explicit FromMetaOptions(Core base) : base(std::move(base)) {}
+
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FromMetaOptions> new_(const syntax::DeriveInput& input);
 
+  /// Appends this record's keywords, then those it hands on, to `out`.
+  void keywords(KeywordList& out);
   Result<Unit> parse_nested(const syntax::Meta& item);
   Result<Unit> parse_field(const syntax::Field& field) { return base.parse_field(field); }
   Result<Unit> parse_variant(const syntax::Variant& variant) { return base.parse_variant(variant); }

@@ -9,6 +9,7 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/keywords.hpp"
 #include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
@@ -16,6 +17,8 @@
 namespace feldane::options {
 
 struct FromTypeParamOptions {
+  static constexpr Derive kDerive = Derive::FromTypeParam;
+
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
   std::optional<MagicField> bounds;
@@ -24,8 +27,8 @@ struct FromTypeParamOptions {
 
   explicit FromTypeParamOptions(OuterFrom base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FromTypeParamOptions> new_(const syntax::DeriveInput& input);
 
   Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }

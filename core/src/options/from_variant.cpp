@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "meta/from_meta_std.hpp"
+#include "options/keyword_list.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
@@ -11,24 +12,27 @@ Result<FromVariantOptions> FromVariantOptions::new_(const syntax::DeriveInput& i
   return read_outer_options<FromVariantOptions>(input);
 }
 
-Result<Unit> FromVariantOptions::parse_nested(const syntax::Meta& item) {
-  if (keyword_of(item) != "supports") return base.parse_nested(item);
+void FromVariantOptions::keywords(KeywordList& out) {
   // Written twice, the later set wins.
-  auto value = meta::from_meta<std::optional<DataShape>>(item);
-  if (!value.ok()) return std::move(value).error();
-  supports = std::move(value).value();
-  return Unit{};
+  out.add(Keyword::variant_shapes("supports", supports));
+  base.keywords(out);
+}
+
+Result<Unit> FromVariantOptions::parse_nested(const syntax::Meta& item) {
+  KeywordList list;
+  keywords(list);
+  return read_keyword(list, item, base.container.place());
 }
 
 Result<Unit> FromVariantOptions::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "discriminant") {
     discriminant = MagicField::of(field);
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "fields") {
     fields = MagicField::of(field);
-    return Unit{};
+    return check_magic_field(field);
   }
   return base.parse_field(field);
 }

@@ -9,6 +9,8 @@
 #include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
+#include "options/keyword_list.hpp"
+#include "options/keywords.hpp"
 #include "options/magic_field.hpp"
 #include "options/outer_from.hpp"
 #include "options/shape.hpp"
@@ -17,6 +19,8 @@
 namespace feldane::options {
 
 struct FromVariantOptions {
+  static constexpr Derive kDerive = Derive::FromVariant;
+
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
   std::optional<MagicField> fields;
@@ -26,12 +30,14 @@ struct FromVariantOptions {
 
   explicit FromVariantOptions(OuterFrom base) : base(std::move(base)) {}
 
-  /// Start values, then the container attributes (an error ends here), then
-  /// the body.
+  /// Start values, then the container attributes and the body, whose errors
+  /// come together (`parse_item`).
   static Result<FromVariantOptions> new_(const syntax::DeriveInput& input);
 
   /// `supports` (written twice: the later wins); everything else goes to
   /// the outer options.
+  /// Appends this record's keywords, then those it hands on, to `out`.
+  void keywords(KeywordList& out);
   Result<Unit> parse_nested(const syntax::Meta& item);
   /// `discriminant` and `fields` are held by name, their attributes unread;
   /// other fields go to the outer options.

@@ -4,15 +4,14 @@
 #include <string_view>
 
 #include "error/accumulator.hpp"
-#include "meta/from_meta_std.hpp"
 #include "options/core.hpp"
 #include "options/parse_attribute.hpp"
 #include "options/read_names.hpp"
-#include "options/read_once.hpp"
 #include "util/case_rule.hpp"
 #include "util/raw_name.hpp"
 
 namespace feldane::options {
+
 namespace {
 
 Error flatten_conflict(std::string_view other, const syntax::Meta& item) {
@@ -24,7 +23,9 @@ Error flatten_conflict(std::string_view other, const syntax::Meta& item) {
 
 Result<InputField> InputField::from_field(const syntax::Field& field, const Core* parent) {
   syntax::Ident ident = field.ident ? *field.ident : syntax::Ident{"__unnamed", syntax::kCallSite};
-  Result<InputField> read = parse_attributes(InputField(std::move(ident), field.ty), field.attrs);
+  InputField record(std::move(ident), field.ty);
+  if (parent != nullptr) record.keyword_place = {Place::Field, parent->derive, parent->data.is_enum()};
+  Result<InputField> read = parse_attributes(std::move(record), field.attrs);
   if (!read.ok() || parent == nullptr) return read;
   return std::move(read).value().with_inherited(*parent);
 }
@@ -43,44 +44,27 @@ InputField InputField::with_inherited(const Core& parent) && {
   return std::move(*this);
 }
 
-Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
-  const std::string_view name = keyword_of(item);
-  auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
+void InputField::keywords(KeywordList& out) {
+  out.add(Keyword::name_text("rename", rename))
+      .add(Keyword::alias("alias", aliases))
+      .add(Keyword::default_expression("default", default_))
+      .add(Keyword::callable("with", with))
+      .add(Keyword::spanned_bool("skip", skip))
+      .add(Keyword::transform("map", post_transform))
+      .add(Keyword::transform("and_then", post_transform))
+      .add(Keyword::boolean("multiple", multiple))
+      .add(Keyword::flag("flatten", flatten));
+}
 
-  if (name == "rename") {
-    if (Result<Unit> read = read_once(rename, item); !read.ok()) return read;
-    *rename = util::unraw_name(*rename);
-    if (flatten.is_present()) return flatten_conflict("rename", item);
-    return Unit{};
-  }
-  if (name == "alias") {
-    Result<Unit> read = read_alias(aliases, item);
-    if (!read.ok()) return read;
-    if (flatten.is_present()) return flatten_conflict("alias", item);
-    return Unit{};
-  }
-  if (name == "default") return read_once(default_, item);
-  if (name == "with") {
-    if (Result<Unit> read = read_once(with, item); !read.ok()) return read;
-    if (flatten.is_present()) return flatten_conflict("with", item);
-    return Unit{};
-  }
-  if (name == "skip") {
-    if (Result<Unit> read = read_once(skip, item); !read.ok()) return read;
-    if (is_skipped() && flatten.is_present()) return flatten_conflict("skip", item);
-    return Unit{};
-  }
-  if (name == "map" || name == "and_then") return read_postfix_transform(post_transform, item);
-  if (name == "multiple") {
-    if (Result<Unit> read = read_once(multiple, item); !read.ok()) return read;
-    if (is_multiple() && flatten.is_present()) return flatten_conflict("multiple", item);
-    return Unit{};
-  }
+Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
+  KeywordList list;
+  keywords(list);
+  const Keyword* keyword = list.find(keyword_of(item));
+  if (keyword == nullptr) return unknown_keyword(list, item, keyword_place);
+  if (Result<Unit> read = keyword->read(item); !read.ok()) return read;
+  // The value is stored first; a conflict with `flatten` is reported after.
+  const std::string_view name = keyword->name();
   if (name == "flatten") {
-    if (flatten.is_present()) return duplicate();
-    Result<meta::Flag> value = meta::from_meta<meta::Flag>(item);
-    if (!value.ok()) return std::move(value).error();
-    flatten = std::move(value).value();
     Accumulator conflicts;
     if (is_multiple()) conflicts.push(flatten_conflict("multiple", item));
     if (rename) conflicts.push(flatten_conflict("rename", item));
@@ -89,7 +73,11 @@ Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
     if (!aliases.empty()) conflicts.push(flatten_conflict("alias", item));
     return std::move(conflicts).finish();
   }
-  return Error::unknown_field_path(item.path).with_span(item.node_span());
+  if (!flatten.is_present()) return Unit{};
+  const bool conflicts = name == "rename" || name == "alias" || name == "with" || (name == "skip" && is_skipped()) ||
+                         (name == "multiple" && is_multiple());
+  if (conflicts) return flatten_conflict(name, item);
+  return Unit{};
 }
 
 }  // namespace feldane::options

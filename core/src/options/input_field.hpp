@@ -14,6 +14,8 @@
 #include "meta/flag.hpp"
 #include "meta/spanned_value.hpp"
 #include "options/default_expression.hpp"
+#include "options/keyword_list.hpp"
+#include "options/keywords.hpp"
 #include "options/postfix_transform.hpp"
 #include "syntax/ast.hpp"
 
@@ -38,6 +40,9 @@ struct InputField {
   std::optional<meta::SpannedValue<bool>> skip;
   meta::Flag flatten;
   std::optional<bool> multiple;
+  /// Where the field's attributes are read, for the hints of unknown
+  /// keywords.
+  KeywordPlace keyword_place{Place::Field};
 
   /// No options set.
   InputField(syntax::Ident ident, syntax::Type ty) : ident(std::move(ident)), ty(std::move(ty)) {}
@@ -55,6 +60,8 @@ struct InputField {
   /// and_then, multiple, flatten. The texts of `rename` and `alias` are
   /// kept without the `r#` of raw identifiers, as keys are matched.
   Result<Unit> parse_nested(const syntax::Meta& item);
+  /// Appends the field keywords to `out`.
+  void keywords(KeywordList& out);
 
   bool is_skipped() const { return skip && skip->value(); }
   bool is_multiple() const { return multiple.value_or(false); }

@@ -2,11 +2,9 @@
 
 #include <string_view>
 
-#include "meta/from_meta_std.hpp"
 #include "options/core.hpp"
 #include "options/parse_attribute.hpp"
 #include "options/read_names.hpp"
-#include "options/read_once.hpp"
 #include "util/case_rule.hpp"
 #include "util/raw_name.hpp"
 
@@ -33,29 +31,23 @@ InputVariant InputVariant::with_inherited(const Core& parent) && {
   return std::move(*this);
 }
 
-Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) {
-  const std::string_view name = keyword_of(item);
-  auto duplicate = [&] { return Error::duplicate_field_path(item.path).with_span(item.node_span()); };
+void InputVariant::keywords(KeywordList& out) {
+  out.add(Keyword::name_text("rename", rename))
+      .add(Keyword::alias("alias", aliases))
+      .add(Keyword::boolean("skip", skip))
+      .add(Keyword::spanned_bool("word", word));
+}
 
-  if (name == "rename") {
-    if (Result<Unit> read = read_once(rename, item); !read.ok()) return read;
-    *rename = util::unraw_name(*rename);
-    return Unit{};
+Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) {
+  KeywordList list;
+  keywords(list);
+  const Keyword* keyword = list.find(keyword_of(item));
+  if (keyword == nullptr) return unknown_keyword(list, item, {Place::Variant, Derive::FromMeta, true});
+  if (keyword->name() == "word" && !word && !data.is_unit()) {
+    return Error::custom("Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant")
+        .with_span(item.node_span());
   }
-  if (name == "alias") return read_alias(aliases, item);
-  if (name == "skip") return read_once(skip, item);
-  if (name == "word") {
-    if (word) return duplicate();
-    if (!data.is_unit()) {
-      return Error::custom("Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant")
-          .with_span(item.node_span());
-    }
-    auto value = meta::from_meta<std::optional<meta::SpannedValue<bool>>>(item);
-    if (!value.ok()) return std::move(value).error();
-    word = std::move(value).value();
-    return Unit{};
-  }
-  return Error::unknown_field_path(item.path).with_span(item.node_span());
+  return keyword->read(item);
 }
 
 }  // namespace feldane::options

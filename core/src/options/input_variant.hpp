@@ -12,6 +12,7 @@
 #include "error/error.hpp"
 #include "meta/spanned_value.hpp"
 #include "options/input_field.hpp"
+#include "options/keyword_list.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
@@ -49,6 +50,8 @@ struct InputVariant {
   /// Reads one variant keyword: rename, alias, skip, word. The texts of
   /// `rename` and `alias` are kept without the `r#` of raw identifiers.
   Result<Unit> parse_nested(const syntax::Meta& item);
+  /// Appends the variant keywords to `out`.
+  void keywords(KeywordList& out);
 
   bool is_skipped() const { return skip.value_or(false); }
 };

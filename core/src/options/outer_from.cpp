@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "meta/from_meta_std.hpp"
+#include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 
 namespace feldane::options {
@@ -13,37 +13,25 @@ Result<OuterFrom> OuterFrom::start(const syntax::DeriveInput& input) {
   return OuterFrom(std::move(container).value());
 }
 
+void OuterFrom::keywords(KeywordList& out) {
+  // `attributes` and `forward_attrs` written twice: the later one wins.
+  out.add(Keyword::path_list("attributes", attributes))
+      .add(Keyword::forward_attrs("forward_attrs", forward_attrs))
+      .add(Keyword::from_ident("from_ident", from_ident, container.default_));
+  container.keywords(out);
+}
+
 Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
-  const std::string_view name = keyword_of(item);
-  if (name == "attributes") {
-    // Written twice, the later list wins.
-    Result<meta::PathList> value = meta::from_meta<meta::PathList>(item);
-    if (!value.ok()) return std::move(value).error();
-    attributes = std::move(value).value();
-    return Unit{};
-  }
-  if (name == "forward_attrs") {
-    // Written twice, the later value wins.
-    auto value = meta::from_meta<std::optional<ForwardAttrsFilter>>(item);
-    if (!value.ok()) return std::move(value).error();
-    forward_attrs = std::move(value).value();
-    return Unit{};
-  }
-  if (name == "from_ident") {
-    // The value, if any, is not read; whatever default was there is
-    // replaced, without the duplicate check of `default`.
-    container.default_ = DefaultExpression::Trait(item.path.node_span());
-    from_ident = true;
-    return Unit{};
-  }
-  return container.parse_nested(item);
+  KeywordList list;
+  keywords(list);
+  return read_keyword(list, item, container.place());
 }
 
 Result<Unit> OuterFrom::parse_field(const syntax::Field& field) {
   const std::string_view name = field.ident ? std::string_view(field.ident->text) : std::string_view();
   if (name == "ident") {
     ident = MagicField::of(field);
-    return Unit{};
+    return check_magic_field(field);
   }
   if (name == "attrs") {
     Result<ForwardedField> record = ForwardedField::from_field(field);

@@ -16,6 +16,7 @@
 #include "options/core.hpp"
 #include "options/forward_attrs.hpp"
 #include "options/forwarded_field.hpp"
+#include "options/keyword_list.hpp"
 #include "options/magic_field.hpp"
 #include "options/parse_attribute.hpp"
 #include "syntax/ast.hpp"
@@ -44,7 +45,11 @@ struct OuterFrom {
   /// `attributes`, `forward_attrs` (each written twice: the later wins) and
   /// `from_ident`; everything else goes to the core options.
   Result<Unit> parse_nested(const syntax::Meta& item);
-  /// A field named `ident` is held by name, its attributes unread; `attrs`
+  /// Appends `attributes`, `forward_attrs`, `from_ident` and the core
+  /// keywords to `out`.
+  void keywords(KeywordList& out);
+  /// A field named `ident` is held by name, its attributes unread but for a
+  /// `default`, which is an error (`check_magic_field`); `attrs`
   /// becomes a forwarded field; any other field is an option field.
   Result<Unit> parse_field(const syntax::Field& field);
   /// The core checks, then: an `attrs` field needs `forward_attrs`.
@@ -52,15 +57,14 @@ struct OuterFrom {
 };
 
 /// Builds a record that holds an `OuterFrom` (and is constructible from
-/// one): the start values, then the container attributes (an error ends
-/// here, before the body is read), then the body.
+/// one, and names its derive as `kDerive`): the start values, then the
+/// container attributes and the body (`parse_item`).
 template <class Record>
 Result<Record> read_outer_options(const syntax::DeriveInput& input) {
   Result<OuterFrom> base = OuterFrom::start(input);
   if (!base.ok()) return std::move(base).error();
-  Result<Record> read = parse_attributes(Record(std::move(base).value()), input.attrs);
-  if (!read.ok()) return read;
-  return parse_body(std::move(read).value(), input.data);
+  if constexpr (requires { Record::kDerive; }) base.value().container.derive = Record::kDerive;
+  return parse_item(Record(std::move(base).value()), input);
 }
 
 }  // namespace feldane::options

@@ -76,25 +76,29 @@ Result<Unit> parse_attr(const syntax::Attribute& attr, T& target) {
   return std::move(errors).finish();
 }
 
-/// Reads every helper attribute among `attrs`, in order, into `target`;
-/// other attributes are skipped. Returns the filled record, or an Error of
-/// every problem in all the attributes.
+/// Reads every helper attribute among `attrs`, in order, into `target`,
+/// pushing every problem into `errors`; other attributes are skipped.
 template <ParseAttribute T>
-Result<T> parse_attributes(T target, std::span<const syntax::Attribute> attrs) {
-  Accumulator errors;
+void read_attributes(T& target, std::span<const syntax::Attribute> attrs, Accumulator& errors) {
   for (const syntax::Attribute& attr : attrs) {
     if (!is_helper_attribute(attr)) continue;
     errors.handle(parse_attr(attr, target));
   }
+}
+
+/// Reads every helper attribute among `attrs` into `target`. Returns the
+/// filled record, or an Error of every problem in all the attributes.
+template <ParseAttribute T>
+Result<T> parse_attributes(T target, std::span<const syntax::Attribute> attrs) {
+  Accumulator errors;
+  read_attributes(target, attrs, errors);
   return std::move(errors).finish_with(std::move(target));
 }
 
 /// Reads the fields (struct) or variants (enum) of `body` into `target` in
-/// source order, then runs `validate_body`, even when some failed. Returns
-/// the filled record, or an Error of every problem of the body.
+/// source order, pushing every problem into `errors`.
 template <ParseData T>
-Result<T> parse_body(T target, const syntax::Data& body) {
-  Accumulator errors;
+void read_body(T& target, const syntax::Data& body, Accumulator& errors) {
   switch (body.kind) {
     case syntax::Data::Kind::Struct:
       for (const syntax::Field& field : body.fields.fields) errors.handle(target.parse_field(field));
@@ -111,7 +115,31 @@ Result<T> parse_body(T target, const syntax::Data& body) {
     case syntax::Data::Kind::Union:
       stop("internal error: entered unreachable code");
   }
+}
+
+/// Reads the fields or variants of `body`, then runs `validate_body`, even
+/// when some failed. Returns the filled record, or an Error of every problem
+/// of the body.
+template <ParseData T>
+Result<T> parse_body(T target, const syntax::Data& body) {
+  Accumulator errors;
+  read_body(target, body, errors);
   std::as_const(target).validate_body(errors);
+  return std::move(errors).finish_with(std::move(target));
+}
+
+/// Reads the deriving item into `target`: its container attributes, then
+/// its fields or variants. Errors of both come together, in source order.
+/// After a failed container attribute the fields and variants are still
+/// read, each on its own, but the checks over the whole body are not run:
+/// they rest on container options that did not read.
+template <class T>
+requires ParseAttribute<T> && ParseData<T> Result<T> parse_item(T target, const syntax::DeriveInput& input) {
+  Accumulator errors;
+  read_attributes(target, input.attrs, errors);
+  const bool container_read = errors.size() == 0;
+  read_body(target, input.data, errors);
+  if (container_read) std::as_const(target).validate_body(errors);
   return std::move(errors).finish_with(std::move(target));
 }
 

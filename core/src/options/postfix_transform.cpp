@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/stop.hpp"
-#include "meta/from_meta_std.hpp"
+#include "meta/read_value.hpp"
 
 namespace feldane::options {
 
@@ -18,9 +18,10 @@ Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const
     return Error::custom("Options `" + keyword.text + "` and `" + slot->transformer.text + "` are mutually exclusive")
         .with_span(item.node_span());
   }
-  Result<syntax::Path> function = meta::from_meta<syntax::Path>(item);
-  if (!function.ok()) return std::move(function).error();
-  slot.emplace(keyword, std::move(function).value());
+  syntax::Path function;
+  Result<Unit> read = meta::read_value(item, function);
+  if (!read.ok()) return read;
+  slot.emplace(keyword, std::move(function));
   return Unit{};
 }
 

@@ -2,17 +2,7 @@
 
 #include <utility>
 
-#include "meta/from_meta_std.hpp"
-#include "util/raw_name.hpp"
-
 namespace feldane::options {
-
-Result<Unit> read_alias(std::vector<meta::SpannedValue<std::string>>& aliases, const syntax::Meta& item) {
-  Result<meta::SpannedValue<std::string>> value = meta::from_meta<meta::SpannedValue<std::string>>(item);
-  if (!value.ok()) return std::move(value).error();
-  aliases.emplace_back(util::unraw_name(value.value().value()), value.value().span());
-  return Unit{};
-}
 
 ReadNames::ReadNames(std::string_view item, std::size_t expected_items) : item_(item) {
   owners_.reserve(expected_items);

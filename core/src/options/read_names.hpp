@@ -9,17 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/expected.hpp"
 #include "error/accumulator.hpp"
 #include "meta/spanned_value.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
-
-/// Reads `alias = "..."` and appends the text, without the `r#` of raw
-/// identifiers, spanned at the string. Written several times, every alias
-/// is kept.
-Result<Unit> read_alias(std::vector<meta::SpannedValue<std::string>>& aliases, const syntax::Meta& item);
 
 /// The names of one set of fields (or of variants), item by item in source
 /// order. A name taken by an earlier item is an error at the later name:

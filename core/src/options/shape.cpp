@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "error/accumulator.hpp"
+#include "meta/value_reader.hpp"
 #include "syntax/builder.hpp"
 
 namespace feldane::options {
@@ -20,6 +21,66 @@ const syntax::Ident* word_of(const meta::NestedMeta& item) {
 Error non_word(const meta::NestedMeta& item) {
   return Error::unsupported_format("non-word").with_span(item.node_span());
 }
+
+constexpr std::string_view kShapeWords[] = {"newtype", "named", "tuple", "unit", "any"};
+
+/// Every word of the input form.
+std::vector<std::string_view> input_shape_words() {
+  return {"any",          "enum_newtype", "enum_named",  "enum_tuple", "enum_unit", "enum_any", "struct_newtype",
+          "struct_named", "struct_tuple", "struct_unit", "struct_any"};
+}
+
+class VariantShapesReader final : public meta::ValueReader {
+ public:
+  explicit VariantShapesReader(DataShape& out) : out_(out) {}
+
+ private:
+  Result<Unit> list(std::span<const meta::NestedMeta> items) override {
+    DataShape shape;
+    Accumulator errors;
+    for (const meta::NestedMeta& item : items) {
+      const syntax::Ident* word = word_of(item);
+      if (word == nullptr) {
+        errors.push(non_word(item));
+        continue;
+      }
+      errors.handle(shape.set_word(word->text));
+    }
+    Result<Unit> r = std::move(errors).finish();
+    if (r.ok()) out_ = shape;
+    return r;
+  }
+  DataShape& out_;
+};
+
+class InputShapesReader final : public meta::ValueReader {
+ public:
+  explicit InputShapesReader(DeriveInputShapeSet& out) : out_(out) {}
+
+ private:
+  Result<Unit> list(std::span<const meta::NestedMeta> items) override {
+    DeriveInputShapeSet set;
+    for (const meta::NestedMeta& item : items) {
+      const syntax::Ident* word = word_of(item);
+      if (word == nullptr) return non_word(item);
+      const std::string_view text = word->text;
+      Result<Unit> read = Unit{};
+      if (text == "any") {
+        set.any = true;
+      } else if (text.starts_with("enum_")) {
+        read = set.enum_values.set_word(text);
+      } else if (text.starts_with("struct_")) {
+        read = set.struct_values.set_word(text);
+      } else {
+        read = Error::unknown_value_with_alts(text, input_shape_words());
+      }
+      if (!read.ok()) return std::move(read).error().with_span(word->node_span());
+    }
+    out_ = set;
+    return Unit{};
+  }
+  DeriveInputShapeSet& out_;
+};
 
 }  // namespace
 
@@ -39,7 +100,9 @@ Result<Unit> DataShape::set_word(std::string_view word) {
   } else if (rest == "any") {
     any = true;
   } else {
-    return Error::unknown_value(word);
+    std::vector<std::string> words;
+    for (std::string_view shape : kShapeWords) words.push_back(std::string(prefix_) + std::string(shape));
+    return Error::unknown_value_with_alts(word, std::vector<std::string_view>(words.begin(), words.end()));
   }
   return Unit{};
 }
@@ -82,46 +145,12 @@ void DeriveInputShapeSet::to_tokens(syntax::TokenStream& out) const {
   out.append(std::move(b).finish());
 }
 
+Result<Unit> read_variant_shapes(const syntax::Meta& item, DataShape& out) {
+  return VariantShapesReader(out).read(item);
+}
+
+Result<Unit> read_input_shapes(const syntax::Meta& item, DeriveInputShapeSet& out) {
+  return InputShapesReader(out).read(item);
+}
+
 }  // namespace feldane::options
-
-namespace feldane::meta {
-
-using options::DataShape;
-using options::DeriveInputShapeSet;
-
-Result<DataShape> FromMeta<DataShape>::from_list(std::span<const NestedMeta> items) {
-  DataShape shape;
-  Accumulator errors;
-  for (const NestedMeta& item : items) {
-    const syntax::Ident* word = options::word_of(item);
-    if (word == nullptr) {
-      errors.push(options::non_word(item));
-      continue;
-    }
-    errors.handle(shape.set_word(word->text));
-  }
-  return std::move(errors).finish_with(std::move(shape));
-}
-
-Result<DeriveInputShapeSet> FromMeta<DeriveInputShapeSet>::from_list(std::span<const NestedMeta> items) {
-  DeriveInputShapeSet set;
-  for (const NestedMeta& item : items) {
-    const syntax::Ident* word = options::word_of(item);
-    if (word == nullptr) return options::non_word(item);
-    const std::string_view text = word->text;
-    Result<Unit> read = Unit{};
-    if (text == "any") {
-      set.any = true;
-    } else if (text.starts_with("enum_")) {
-      read = set.enum_values.set_word(text);
-    } else if (text.starts_with("struct_")) {
-      read = set.struct_values.set_word(text);
-    } else {
-      read = Error::unknown_value(text);
-    }
-    if (!read.ok()) return std::move(read).error().with_span(word->node_span());
-  }
-  return set;
-}
-
-}  // namespace feldane::meta

@@ -5,13 +5,11 @@
 // generated check.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "base/expected.hpp"
 #include "error/error.hpp"
-#include "meta/from_meta.hpp"
-#include "meta/nested_meta.hpp"
+#include "syntax/ast.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::options {
@@ -33,7 +31,7 @@ class DataShape {
   /// Accepts the shape the word names: the prefix (stripped as often as it
   /// repeats), then exactly one of newtype, named, tuple, unit, any. Any
   /// other word is "Unknown literal value `word`" of the whole word, without
-  /// a span.
+  /// a span, with the did-you-mean hint among the prefixed shape words.
   Result<Unit> set_word(std::string_view word);
 
   /// The expression building the runtime's set:
@@ -66,25 +64,14 @@ struct DeriveInputShapeSet {
   void to_tokens(syntax::TokenStream& out) const;
 };
 
-}  // namespace feldane::options
-
-namespace feldane::meta {
-
 /// The variant form: `supports(named, unit)`. Every bad item is reported: a
 /// non-word item is "Unexpected meta-item format `non-word`" at the item,
 /// an unknown word "Unknown literal value `...`" without a span of its own.
-template <>
-struct FromMeta<options::DataShape> : FromMetaDefaults<options::DataShape, FromMeta<options::DataShape>> {
-  static Result<options::DataShape> from_list(std::span<const NestedMeta> items);
-};
+Result<Unit> read_variant_shapes(const syntax::Meta& item, DataShape& out);
 
 /// The input form: `supports(struct_named, enum_any)`. The first bad item
 /// ends the reading: a non-word item at the item, an unknown word at the
 /// word.
-template <>
-struct FromMeta<options::DeriveInputShapeSet>
-    : FromMetaDefaults<options::DeriveInputShapeSet, FromMeta<options::DeriveInputShapeSet>> {
-  static Result<options::DeriveInputShapeSet> from_list(std::span<const NestedMeta> items);
-};
+Result<Unit> read_input_shapes(const syntax::Meta& item, DeriveInputShapeSet& out);
 
-}  // namespace feldane::meta
+}  // namespace feldane::options

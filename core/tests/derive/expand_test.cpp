@@ -91,5 +91,32 @@ TEST(Expand, AnItemThatDoesNotParseGetsOnlyTheParsersErrorAtTheOffendingToken) {
   }
 }
 
+TEST(Expand, OptionFieldsWithoutAttributeNamesAreAnErrorAtTheFirstOne) {
+  struct Case {
+    std::string_view item;
+    syntax::SpanHandle span;  // column of the reported field + 1; 0: no error
+  };
+  const Case cases[] = {
+      // Magic fields are filled from the node; skipped ones are never read.
+      {"struct S { ident: syn::Ident, #[feldane(skip)] a: u8, b: u8, c: u8 }", 55},
+      {"struct S { ident: syn::Ident, #[feldane(skip)] a: u8 }", 0},
+      {"#[feldane(attributes(x))] struct S { a: u8 }", 0},
+      // A tuple struct is refused for its shape; a unit struct has no field.
+      {"struct S;", 0},
+  };
+  for (const Case& c : cases) {
+    for (DeriveKind kind :
+         {DeriveKind::FromDeriveInput, DeriveKind::FromField, DeriveKind::FromTypeParam, DeriveKind::FromVariant}) {
+      TokenStream out = expand(kind, lex_by_column(c.item));
+      std::string printed = syntax::canonical_tokens(out);
+      const bool reported = printed.find("can never be read") != std::string::npos;
+      EXPECT_EQ(reported, c.span != 0) << derive_name(kind) << ": " << printed;
+      if (reported) {
+        EXPECT_EQ(out.tokens.front().span, c.span) << printed;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace feldane::derive

@@ -1,14 +1,12 @@
 // Reading the plain option values: what each accepts and what it says about
 // the rest. One table for every type; a value is shown as text.
-#include "meta/from_meta_std.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <string>
 
-#include "meta/case_rule.hpp"
+#include "meta/read_as.hpp"
 #include "meta/source.hpp"
 #include "syntax/printer.hpp"
 
@@ -26,7 +24,7 @@ std::string tokens_text(const auto& node) {
 
 template <class T, class Show>
 Result<std::string> shown(const syntax::Meta& m, Show show) {
-  Result<T> r = from_meta<T>(m);
+  Result<T> r = testing::read_as<T>(m);
   if (!r.ok()) return std::move(r).error();
   return std::string(show(r.value()));
 }
@@ -95,25 +93,25 @@ TEST_P(ReadsStandardValues, AsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bool, ReadsStandardValues,
-    ::testing::Values(Case{"bool", "skip", "true"}, Case{"bool", "skip = true", "true"},
-                      Case{"bool", "skip = false", "false"}, Case{"bool", "skip = \"true\"", "true"},
-                      Case{"bool", "skip = \"false\"", "false"},
-                      Case{"bool", "skip = \"yes\"", "", "Unknown literal value `yes`", "\"yes\""},
-                      Case{"bool", "skip = \"True\"", "", "Unknown literal value `True`", "\"True\""},
-                      Case{"bool", "skip = 1", "", "Unexpected type `int`", "1"},
-                      Case{"bool", "skip(a)", "", "Unexpected meta-item format `list`", "skip"}));
+    ::testing::Values(
+        Case{"bool", "skip", "true"}, Case{"bool", "skip = true", "true"}, Case{"bool", "skip = false", "false"},
+        Case{"bool", "skip = \"true\"", "true"}, Case{"bool", "skip = \"false\"", "false"},
+        Case{"bool", "skip = \"yes\"", "", "Unknown literal value `yes`. Available values: `false`, `true`", "\"yes\""},
+        Case{"bool", "skip = \"True\"", "", "Unknown literal value `True`. Did you mean `true`?", "\"True\""},
+        Case{"bool", "skip = 1", "", "Unexpected type `int`", "1"},
+        Case{"bool", "skip(a)", "", "Unexpected meta-item format `list`", "skip"}));
 
 INSTANTIATE_TEST_SUITE_P(Unit, ReadsStandardValues,
                          ::testing::Values(Case{"unit", "x", "()"},
                                            Case{"unit", "x = true", "", "Unexpected type `bool`", "true"},
                                            Case{"unit", "x()", "", "Unexpected meta-item format `list`", "x"}));
 
-INSTANTIATE_TEST_SUITE_P(Text, ReadsStandardValues,
-                         ::testing::Values(Case{"string", "rename = \"a\\\"b\"", "a\"b"},
-                                           Case{"string", "rename = r#\"raw\"#", "raw"},
-                                           Case{"string", "rename = x", "", "Unexpected type `path`", "x"},
-                                           Case{"string", "rename", "", "Unexpected meta-item format `word`", "rename"},
-                                           Case{"string", "rename = 'c'", "", "Unexpected type `char`", "'c'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Text, ReadsStandardValues,
+    ::testing::Values(Case{"string", "rename = \"a\\\"b\"", "a\"b"}, Case{"string", "rename = r#\"raw\"#", "raw"},
+                      Case{"string", "rename = x", "", "Unexpected type `path`. Expected a string.", "x"},
+                      Case{"string", "rename", "", "Unexpected meta-item format `word`", "rename"},
+                      Case{"string", "rename = 'c'", "", "Unexpected type `char`. Expected a string.", "'c'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Path, ReadsStandardValues,
@@ -148,19 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"case_rule", "rename_all = \"snake_case\"", "snake_case"},
                       Case{"case_rule", "rename_all = \"SCREAMING_SNAKE_CASE\"", "SCREAMING_SNAKE_CASE"},
                       Case{"case_rule", "rename_all = \"kebab-case\"", "kebab-case"},
-                      Case{"case_rule", "rename_all = \"Snake_Case\"", "", "Unknown literal value `Snake_Case`", "\""},
-                      Case{"case_rule", "rename_all = \"none\"", "", "Unknown literal value `none`", "\""},
-                      Case{"case_rule", "rename_all = \" snake_case\"", "", "Unknown literal value ` snake_case`",
+                      Case{"case_rule", "rename_all = \"Snake_Case\"", "",
+                           "Unknown literal value `Snake_Case`. Did you mean `snake_case`?", "\""},
+                      Case{"case_rule", "rename_all = \"none\"", "",
+                           "Unknown literal value `none`. Available values: `PascalCase`, `SCREAMING_SNAKE_CASE`, "
+                           "`camelCase`, `kebab-case`, `lowercase`, `snake_case`",
                            "\""},
+                      Case{"case_rule", "rename_all = \" snake_case\"", "",
+                           "Unknown literal value ` snake_case`. Did you mean `snake_case`?", "\""},
                       Case{"case_rule", "rename_all", "", "Unexpected meta-item format `word`", "rename_all"}));
 
 TEST(ReadsStandardValues, PathFromAStringIsSpannedAtTheLiteral) {
   Source src("map = \"a::b\"");
-  Result<syntax::Path> r = from_meta<syntax::Path>(src.meta());
+  Result<syntax::Path> r = testing::read_as<syntax::Path>(src.meta());
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().node_span(), syntax::Span::of(src.at("\"")));
   // ... and compares equal to the same path written as a path.
-  Result<syntax::Path> direct = from_meta<syntax::Path>(Source("map = a::b").meta());
+  Result<syntax::Path> direct = testing::read_as<syntax::Path>(Source("map = a::b").meta());
   ASSERT_TRUE(direct.ok());
   EXPECT_TRUE(r.value() == direct.value());
 }

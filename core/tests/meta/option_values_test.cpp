@@ -5,8 +5,8 @@
 
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
-#include "meta/from_meta_std.hpp"
 #include "meta/path_list.hpp"
+#include "meta/read_as.hpp"
 #include "meta/source.hpp"
 #include "meta/spanned_value.hpp"
 #include "syntax/printer.hpp"
@@ -19,7 +19,7 @@ using testing::Source;
 
 template <class T>
 std::vector<Reported> errors_of(const Source& src) {
-  Result<T> r = from_meta<T>(src.meta());
+  Result<T> r = testing::read_as<T>(src.meta());
   if (r.ok()) return {};
   return testing::reported(std::move(r).error());
 }
@@ -32,7 +32,7 @@ TEST(Flag, AbsentByDefaultAtTheCallSite) {
 
 TEST(Flag, AWordIsPresentAtTheWord) {
   Source src("skip");
-  Result<Flag> r = from_meta<Flag>(src.meta());
+  Result<Flag> r = testing::read_as<Flag>(src.meta());
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.value().is_present());
   EXPECT_EQ(r.value().span(), syntax::Span::of(src.at("skip")));
@@ -69,21 +69,21 @@ TEST(SpannedValue, DefaultIsTheDefaultValueAtTheCallSite) {
 TEST(SpannedValue, SpanFollowsTheFormOfTheItem) {
   {
     Source src("skip");
-    auto r = from_meta<SpannedValue<bool>>(src.meta());
+    auto r = testing::read_as<SpannedValue<bool>>(src.meta());
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(*r.value());
     EXPECT_EQ(r.value().span(), syntax::Span::of(src.at("skip")));
   }
   {
     Source src("skip = false");
-    auto r = from_meta<SpannedValue<bool>>(src.meta());
+    auto r = testing::read_as<SpannedValue<bool>>(src.meta());
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(*r.value());
     EXPECT_EQ(r.value().span(), syntax::Span::of(src.at("false")));
   }
   {
     Source src("derive(Debug, Clone)");
-    auto r = from_meta<SpannedValue<PathList>>(src.meta());
+    auto r = testing::read_as<SpannedValue<PathList>>(src.meta());
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.value()->size(), 2u);
     EXPECT_EQ(r.value().span().lo, src.at("Debug"));
@@ -97,13 +97,13 @@ TEST(SpannedValue, ErrorsKeepTheValueReadersSpan) {
 }
 
 TEST(PathList, ReadsBarePathsInOrder) {
-  Result<PathList> r = from_meta<PathList>(Source("derive(Debug, a::B, ::c)").meta());
+  Result<PathList> r = testing::read_as<PathList>(Source("derive(Debug, a::B, ::c)").meta());
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().to_strings(), (std::vector<std::string>{"Debug", "a::B", "c"}));
 }
 
 TEST(PathList, EmptyListIsEmpty) {
-  Result<PathList> r = from_meta<PathList>(Source("derive()").meta());
+  Result<PathList> r = testing::read_as<PathList>(Source("derive()").meta());
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.value().empty());
 }
@@ -133,7 +133,7 @@ std::string expr_text(const Callable& c) {
 TEST(Callable, KeepsPathsAndClosuresAsWritten) {
   for (std::string item : {"with = my_fn", "with = a::b::<T>", "with = |v| v.clone()", "with = move |a, b| a + b"}) {
     Source src(item);
-    Result<Callable> r = from_meta<Callable>(src.meta());
+    Result<Callable> r = testing::read_as<Callable>(src.meta());
     ASSERT_TRUE(r.ok()) << item << ": " << r.error().display();
     syntax::Meta m = src.meta();
     syntax::TokenStream value;
@@ -157,7 +157,7 @@ TEST(Callable, LooksThroughInvisibleGroups) {
   all.append(inner.view());
   auto m = syntax::parse_all(all.view(), syntax::parse_meta);
   ASSERT_TRUE(m.ok()) << m.error().message();
-  Result<Callable> r = from_meta<Callable>(m.value());
+  Result<Callable> r = testing::read_as<Callable>(m.value());
   ASSERT_TRUE(r.ok()) << r.error().display();
   EXPECT_EQ(expr_text(r.value()), "my_fn");
   EXPECT_EQ(r.value().as_expr().kind, syntax::Expr::Kind::Path);
@@ -170,12 +170,13 @@ TEST_P(CallableRejects, OtherExpressionsAndForms) {
   EXPECT_EQ(errors_of<Callable>(src), (std::vector<Reported>{{GetParam().message, src.at(GetParam().at)}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Callable, CallableRejects,
-                         ::testing::Values(FormCase{"with = my_fn()", "Unexpected type `call`", "my_fn"},
-                                           FormCase{"with = \"f\"", "Unexpected type `lit`", "\"f\""},
-                                           FormCase{"with = (f)", "Unexpected type `paren`", "("},
-                                           FormCase{"with", "Unexpected meta-item format `word`", "with"},
-                                           FormCase{"with(f)", "Unexpected meta-item format `list`", "with"}));
+INSTANTIATE_TEST_SUITE_P(
+    Callable, CallableRejects,
+    ::testing::Values(FormCase{"with = my_fn()", "Unexpected type `call`. Expected a path or a closure.", "my_fn"},
+                      FormCase{"with = \"f\"", "Unexpected type `lit`. Expected a path or a closure.", "\"f\""},
+                      FormCase{"with = (f)", "Unexpected type `paren`. Expected a path or a closure.", "("},
+                      FormCase{"with", "Unexpected meta-item format `word`", "with"},
+                      FormCase{"with(f)", "Unexpected meta-item format `list`", "with"}));
 
 }  // namespace
 }  // namespace feldane::meta

@@ -24,19 +24,20 @@ class FromMetaErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FromMetaErrors, MessagesAndSpans) { testing::expect_errors(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keywords, FromMetaErrors,
-    ::testing::Values(
-        // A duplicate points at the keyword alone.
-        ErrorCase{"#[feldane(from_word = a, from_word = b)] struct S { x: u8 }",
-                  {{"Duplicate field `from_word`", "from_word", 1}}},
-        ErrorCase{"#[feldane(from_none = a)] #[feldane(from_none = || 1)] struct S;",
-                  {{"Duplicate field `from_none`", "from_none", 1}}},
-        ErrorCase{"#[feldane(from_word = \"a\", from_none)] struct S;",
-                  {{"Unexpected type `lit`", "\"a\""}, {"Unexpected meta-item format `word`", "from_none"}}},
-        // Everything else goes on to the core keywords.
-        ErrorCase{"#[feldane(from_wrd = a, default, default)] struct S;",
-                  {{"Unknown field: `from_wrd`", "from_wrd"}, {"Duplicate field `default`", "default", 1}}}));
+INSTANTIATE_TEST_SUITE_P(Keywords, FromMetaErrors,
+                         ::testing::Values(
+                             // A duplicate points at the keyword alone.
+                             ErrorCase{"#[feldane(from_word = a, from_word = b)] struct S { x: u8 }",
+                                       {{"Duplicate field `from_word`", "from_word", 1}}},
+                             ErrorCase{"#[feldane(from_none = a)] #[feldane(from_none = || 1)] struct S;",
+                                       {{"Duplicate field `from_none`", "from_none", 1}}},
+                             ErrorCase{"#[feldane(from_word = \"a\", from_none)] struct S;",
+                                       {{"Unexpected type `lit`. Expected a path or a closure.", "\"a\""},
+                                        {"Unexpected meta-item format `word`", "from_none"}}},
+                             // Everything else goes on to the core keywords.
+                             ErrorCase{"#[feldane(from_wrd = a, default, default)] struct S;",
+                                       {{"Unknown field: `from_wrd`. Did you mean `from_word`?", "from_wrd"},
+                                        {"Duplicate field `default`", "default", 1}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Body, FromMetaErrors,
@@ -87,7 +88,7 @@ TEST(FromMetaOptions, WordHandlerIsBuiltForTheFirstTrueWordVariant) {
   syntax::DeriveInput di =
       Source("enum E { A, #[feldane(word = false)] B, #[feldane(word)] Chosen, #[feldane(word)] Later }")
           .derive_input();
-  FromMetaOptions o{Core::start(di).value(), std::nullopt, std::nullopt};
+  FromMetaOptions o(Core::start(di).value());
   for (const syntax::Variant& v : di.data.variants) ASSERT_TRUE(o.parse_variant(v).ok());
   auto handler = o.from_word();
   ASSERT_TRUE(handler);
@@ -112,10 +113,15 @@ TEST(FromMetaOptions, NoWordHandlerWithoutWordOrKeyword) {
   EXPECT_FALSE(options_of("enum E { A, #[feldane(word = false)] B }").from_word());
 }
 
-TEST(FromMetaOptions, AttributeErrorsEndBeforeTheBody) {
+TEST(FromMetaOptions, AttributeErrorsComeWithTheVariantErrorsButNoBodyCheck) {
+  // The variants are read (B's `word` is wrong), but the check that `word`
+  // is on one variant only rests on the container and is not run.
   Source src("#[feldane(nope)] enum E { #[feldane(word)] A, #[feldane(word)] B(u8) }");
-  EXPECT_EQ(testing::read_options(src).errors,
-            (std::vector<testing::Reported>{{"Unknown field: `nope`", src.at("nope")}}));
+  EXPECT_EQ(
+      testing::read_options(src).errors,
+      (std::vector<testing::Reported>{
+          {"Unknown field: `nope`", src.at("nope")},
+          {"Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant", src.at("word)] B")}}));
 }
 
 }  // namespace

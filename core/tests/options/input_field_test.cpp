@@ -164,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(Unknown, FieldErrors,
                          ::testing::Values(
                              // An unknown keyword does not stop the ones after it.
                              ErrorCase{"struct S { #[feldane(renam = \"a\", skip = 1, a::b)] x: u8 }",
-                                       {{"Unknown field: `renam`", "renam"},
+                                       {{"Unknown field: `renam`. Did you mean `rename`?", "renam"},
                                         {"Unexpected type `int`", "1"},
                                         {"Unknown field: `a::b`", "a::b"}}},
                              ErrorCase{"struct S { #[feldane(with = \"f\", rename = r, default(x))] x: u8 }",
-                                       {{"Unexpected type `lit`", "\"f\""},
-                                        {"Unexpected type `path`", "r,"},
+                                       {{"Unexpected type `lit`. Expected a path or a closure.", "\"f\""},
+                                        {"Unexpected type `path`. Expected a string.", "r,"},
                                         {"Unexpected meta-item format `list`", "default"}}},
                              // Errors of several fields come in field order.
                              ErrorCase{"struct S { #[feldane(a)] x: u8, #[feldane(b)] y: u8 }",

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant", "word"},
                    {"Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant", "word", 1}}},
         ErrorCase{"enum E { #[feldane(wrd, a::b, skip = \"maybe\")] A }",
-                  {{"Unknown field: `wrd`", "wrd"},
+                  {{"Unknown field: `wrd`. Did you mean `word`?", "wrd"},
                    {"Unknown field: `a::b`", "a::b"},
-                   {"Unknown literal value `maybe`", "\"maybe\""}}},
+                   {"Unknown literal value `maybe`. Available values: `false`, `true`", "\"maybe\""}}},
         // A variant's own attribute error hides its fields' errors.
         ErrorCase{"enum E { #[feldane(nope)] A { #[feldane(bogus)] x: u8 } }", {{"Unknown field: `nope`", "nope"}}},
         // Of several bad fields, only the first one's errors are reported ...

@@ -138,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
     FromDeriveInput, FdiErrors,
     ::testing::Values(
         ErrorCase{"#[feldane(supports(struct_named, named, Unit))] struct S;",
-                  {{"Unknown literal value `named`", "named, Unit"}}},
+                  {{"Unknown literal value `named`. Available values: `any`, `enum_any`, `enum_named`, `enum_newtype`, "
+                    "`enum_tuple`, `enum_unit`, `struct_any`, `struct_named`, `struct_newtype`, `struct_tuple`, "
+                    "`struct_unit`",
+                    "named, Unit"}}},
         ErrorCase{"#[feldane(supports(\"any\"), supports = any)] struct S;",
                   {{"Unexpected meta-item format `non-word`", "\"any\""}, {"Unexpected type `path`", "any)"}}},
         ErrorCase{"#[feldane(supports)] struct S;", {{"Unexpected meta-item format `word`", "supports"}}},
@@ -154,38 +157,48 @@ class FromFieldErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(FromFieldErrors, MessagesAndSpans) { testing::expect_outer_errors<FromFieldOptions>(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     FromField, FromFieldErrors,
-    ::testing::Values(ErrorCase{"#[feldane(supports(any))] struct S;", {{"Unknown field: `supports`", "supports"}}},
-                      // `data` and `generics` are option fields here.
-                      ErrorCase{"struct S { #[feldane(with = f, nope)] data: D, generics: G }",
-                                {{"Unknown field: `nope`", "nope"}}},
-                      ErrorCase{"enum E { A(u8) }", {{"Unexpected meta-item format `enum variant`", "A"}}}));
+    ::testing::Values(
+        ErrorCase{
+            "#[feldane(supports(any))] struct S;",
+            {{"Unknown field: `supports`. `supports` is a container option of `FromDeriveInput` and `FromVariant`",
+              "supports"}}},
+        // `data` and `generics` are option fields here.
+        ErrorCase{"struct S { #[feldane(with = f, nope)] data: D, generics: G }", {{"Unknown field: `nope`", "nope"}}},
+        ErrorCase{"enum E { A(u8) }", {{"Unexpected meta-item format `enum variant`", "A"}}}));
 
 class FromVariantErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(FromVariantErrors, MessagesAndSpans) { testing::expect_outer_errors<FromVariantOptions>(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(FromVariant, FromVariantErrors,
-                         ::testing::Values(
-                             // Every bad word is reported. A word has no span of its own: alone
-                             // it is reported at the keyword, among others at the derive.
-                             ErrorCase{"#[feldane(supports(named, Unit, struct_unit, 1))] struct S;",
-                                       {{"Unknown literal value `Unit`", ""},
-                                        {"Unknown literal value `struct_unit`", ""},
-                                        {"Unexpected meta-item format `non-word`", "1"}}},
-                             ErrorCase{"#[feldane(supports(struct_unit))] struct S;",
-                                       {{"Unknown literal value `struct_unit`", "supports"}}},
-                             ErrorCase{"#[feldane(supports(unit), nope)] struct S { #[feldane(nope)] a: u8 }",
-                                       {{"Unknown field: `nope`", "nope"}}},
-                             ErrorCase{"enum E { A, B { x: u8 } }",
-                                       {{"Unexpected meta-item format `enum variant`", "A"},
-                                        {"Unexpected meta-item format `enum variant`", "B"}}}));
+INSTANTIATE_TEST_SUITE_P(
+    FromVariant, FromVariantErrors,
+    ::testing::Values(
+        // Every bad word is reported. A word has no span of its own: alone
+        // it is reported at the keyword, among others at the derive.
+        ErrorCase{
+            "#[feldane(supports(named, Unit, struct_unit, 1))] struct S;",
+            {{"Unknown literal value `Unit`. Did you mean `unit`?", ""},
+             {"Unknown literal value `struct_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`", ""},
+             {"Unexpected meta-item format `non-word`", "1"}}},
+        ErrorCase{"#[feldane(supports(struct_unit))] struct S;",
+                  {{"Unknown literal value `struct_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`",
+                    "supports"}}},
+        ErrorCase{"#[feldane(supports(unit), nope)] struct S { #[feldane(nope)] a: u8 }",
+                  {{"Unknown field: `nope`", "nope"}, {"Unknown field: `nope`", "nope", 1}}},
+        ErrorCase{"enum E { A, B { x: u8 } }",
+                  {{"Unexpected meta-item format `enum variant`", "A"},
+                   {"Unexpected meta-item format `enum variant`", "B"}}}));
 
 class FromTypeParamErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(FromTypeParamErrors, MessagesAndSpans) { testing::expect_outer_errors<FromTypeParamOptions>(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     FromTypeParam, FromTypeParamErrors,
-    ::testing::Values(ErrorCase{"#[feldane(supports(any))] struct S;", {{"Unknown field: `supports`", "supports"}}},
-                      ErrorCase{"#[feldane(default, default)] struct S { default: D }",
-                                {{"Duplicate field `default`", "default", 1}}},
-                      ErrorCase{"enum E { A }", {{"Unexpected meta-item format `enum variant`", "A"}}}));
+    ::testing::Values(
+        ErrorCase{
+            "#[feldane(supports(any))] struct S;",
+            {{"Unknown field: `supports`. `supports` is a container option of `FromDeriveInput` and `FromVariant`",
+              "supports"}}},
+        ErrorCase{"#[feldane(default, default)] struct S { default: D }",
+                  {{"Duplicate field `default`", "default", 1}}},
+        ErrorCase{"enum E { A }", {{"Unexpected meta-item format `enum variant`", "A"}}}));
 
 class FromAttributesErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(FromAttributesErrors, MessagesAndSpans) { testing::expect_outer_errors<FromAttributesOptions>(GetParam()); }

@@ -96,10 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"#[feldane(forward_attrs(doc, 1))] struct S;", {{"Unexpected type `non-word`", "1"}}},
         // The core keywords come last; an unknown keyword is reported there,
         // and every bad item of the attribute is reported.
-        ErrorCase{"#[feldane(attributes(a), supports(any), rename_all = 1, forward_atrs)] struct S;",
-                  {{"Unknown field: `supports`", "supports"},
-                   {"Unexpected type `int`", "1"},
-                   {"Unknown field: `forward_atrs`", "forward_atrs"}}}));
+        ErrorCase{
+            "#[feldane(attributes(a), supports(any), rename_all = 1, forward_atrs)] struct S;",
+            {{"Unknown field: `supports`. `supports` is a container option of `FromDeriveInput` and `FromVariant`",
+              "supports"},
+             {"Unexpected type `int`. Expected a string.", "1"},
+             {"Unknown field: `forward_atrs`. Did you mean `forward_attrs`?", "forward_atrs"}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     MagicFields, OuterFromErrors,
@@ -131,9 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Stages, OuterFromErrors,
                          ::testing::Values(
-                             // An attribute error hides every error of the body.
+                             // An attribute error comes with the errors of the
+                             // fields, but the checks over the whole body (here:
+                             // `attrs` without `forward_attrs`) are not run.
                              ErrorCase{"#[feldane(nope)] struct S { #[feldane(bad)] a: u8, attrs: A }",
-                                       {{"Unknown field: `nope`", "nope"}}},
+                                       {{"Unknown field: `nope`", "nope"}, {"Unknown field: `bad`", "bad"}}},
                              // No variant is taken; each is reported at itself.
                              ErrorCase{"enum E { A, B(u8), C { x: u8 } }",
                                        {{"Unexpected meta-item format `enum variant`", "A"},

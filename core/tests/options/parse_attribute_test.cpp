@@ -119,10 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Unknown field: `nope`", "nope"},
                    {"Unknown field: `nada`", "nada"},
                    {"Unknown field: `zilch`", "zilch"}}},
-        // A container error hides every field error.
-        ErrorCase{"#[feldane(nope)] struct S { #[feldane(bogus)] a: u8 }", {{"Unknown field: `nope`", "nope"}}},
+        // A container error and the field errors come together, in source
+        // order.
+        ErrorCase{"#[feldane(nope)] struct S { #[feldane(bogus)] a: u8 }",
+                  {{"Unknown field: `nope`", "nope"}, {"Unknown field: `bogus`", "bogus"}}},
         ErrorCase{"struct S { #[feldane(bogus)] a: u8, #[feldane(rename = 1)] b: u8 }",
-                  {{"Unknown field: `bogus`", "bogus"}, {"Unexpected type `int`", "1"}}},
+                  {{"Unknown field: `bogus`", "bogus"}, {"Unexpected type `int`. Expected a string.", "1"}}},
         // Body checks run even when a field failed, after the field errors.
         ErrorCase{"struct S { #[feldane(flatten)] a: u8, #[feldane(bogus)] b: u8, #[feldane(flatten)] c: u8 }",
                   {{"Unknown field: `bogus`", "bogus"},

@@ -69,26 +69,28 @@ class NameErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(NameErrors, MessagesAndSpans) { testing::expect_errors(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keywords, NameErrors,
-    ::testing::Values(
-        // A raw keyword written twice is the same keyword twice; the message
-        // shows it as written.
-        ErrorCase{"struct S { #[feldane(rename = \"a\", r#rename = \"b\")] x: u8 }",
-                  {{"Duplicate field `r#rename`", "r#rename"}}},
-        ErrorCase{"struct S { #[feldane(map = f, r#and_then = g)] x: u8 }",
-                  {{"Options `and_then` and `map` are mutually exclusive", "r#and_then"}}},
-        ErrorCase{"struct S { #[feldane(r#renam = \"a\")] x: u8 }", {{"Unknown field: `r#renam`", "r#renam"}}},
-        // The value of an alias is a string.
-        ErrorCase{"struct S { #[feldane(alias = old, alias)] x: u8 }",
-                  {{"Unexpected type `path`", "old"}, {"Unexpected meta-item format `word`", "alias)"}}},
-        ErrorCase{"enum E { #[feldane(alias = 1)] A }", {{"Unexpected type `int`", "1"}}},
-        // A flattened field has no name to take an alias.
-        ErrorCase{"struct S { #[feldane(flatten, alias = \"a\")] x: u8 }",
-                  {{"`flatten` and `alias` cannot be used together", "alias"}}},
-        ErrorCase{"struct S { #[feldane(alias = \"a\", rename = \"b\", flatten)] x: u8 }",
-                  {{"`flatten` and `rename` cannot be used together", "flatten"},
-                   {"`flatten` and `alias` cannot be used together", "flatten"}}}));
+INSTANTIATE_TEST_SUITE_P(Keywords, NameErrors,
+                         ::testing::Values(
+                             // A raw keyword written twice is the same keyword twice; the message
+                             // shows it as written.
+                             ErrorCase{"struct S { #[feldane(rename = \"a\", r#rename = \"b\")] x: u8 }",
+                                       {{"Duplicate field `r#rename`", "r#rename"}}},
+                             ErrorCase{"struct S { #[feldane(map = f, r#and_then = g)] x: u8 }",
+                                       {{"Options `and_then` and `map` are mutually exclusive", "r#and_then"}}},
+                             ErrorCase{"struct S { #[feldane(r#renam = \"a\")] x: u8 }",
+                                       {{"Unknown field: `r#renam`. Did you mean `rename`?", "r#renam"}}},
+                             // The value of an alias is a string.
+                             ErrorCase{"struct S { #[feldane(alias = old, alias)] x: u8 }",
+                                       {{"Unexpected type `path`. Expected a string.", "old"},
+                                        {"Unexpected meta-item format `word`", "alias)"}}},
+                             ErrorCase{"enum E { #[feldane(alias = 1)] A }",
+                                       {{"Unexpected type `int`. Expected a string.", "1"}}},
+                             // A flattened field has no name to take an alias.
+                             ErrorCase{"struct S { #[feldane(flatten, alias = \"a\")] x: u8 }",
+                                       {{"`flatten` and `alias` cannot be used together", "alias"}}},
+                             ErrorCase{"struct S { #[feldane(alias = \"a\", rename = \"b\", flatten)] x: u8 }",
+                                       {{"`flatten` and `rename` cannot be used together", "flatten"},
+                                        {"`flatten` and `alias` cannot be used together", "flatten"}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     SharedNames, NameErrors,

@@ -44,6 +44,20 @@ std::string tokens_of(const T& record) {
 /// can be written as readable source.
 std::string rust(const std::string& text) { return syntax::canonical_tokens(Source(text).tokens()); }
 
+Result<DataShape> read_variant_form(const syntax::Meta& item) {
+  DataShape shape;
+  Result<Unit> r = read_variant_shapes(item, shape);
+  if (!r.ok()) return std::move(r).error();
+  return shape;
+}
+
+Result<DeriveInputShapeSet> read_input_form(const syntax::Meta& item) {
+  DeriveInputShapeSet set;
+  Result<Unit> r = read_input_shapes(item, set);
+  if (!r.ok()) return std::move(r).error();
+  return set;
+}
+
 TEST(DataShape, NewHasNoFlag) {
   EXPECT_EQ(flags(DataShape()), "");
   EXPECT_EQ(DataShape().prefix(), "");
@@ -73,14 +87,16 @@ TEST(DataShape, SetWord) {
       // The prefix is stripped as often as it repeats, and may be left out.
       {"enum_", "enum_enum_tuple", "tuple"},
       {"struct_", "named", "named"},
-      // Words are compared exactly; the message shows the whole word.
-      {"", "Unit", "Unknown literal value `Unit`"},
-      {"", "enum_unit", "Unknown literal value `enum_unit`"},
-      {"", "", "Unknown literal value ``"},
-      {"enum_", "enum_", "Unknown literal value `enum_`"},
-      {"enum_", "enum_bogus", "Unknown literal value `enum_bogus`"},
-      {"struct_", "struct_enum_unit", "Unknown literal value `struct_enum_unit`"},
-      {"", "unit ", "Unknown literal value `unit `"},
+      // Words are compared exactly; the message shows the whole word, and
+      // the closest word of the same prefix, or else every one.
+      {"", "Unit", "Unknown literal value `Unit`. Did you mean `unit`?"},
+      {"", "enum_unit",
+       "Unknown literal value `enum_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`"},
+      {"", "", "Unknown literal value ``. Available values: `any`, `named`, `newtype`, `tuple`, `unit`"},
+      {"enum_", "enum_", "Unknown literal value `enum_`. Did you mean `enum_any`?"},
+      {"enum_", "enum_bogus", "Unknown literal value `enum_bogus`. Did you mean `enum_unit`?"},
+      {"struct_", "struct_enum_unit", "Unknown literal value `struct_enum_unit`. Did you mean `struct_unit`?"},
+      {"", "unit ", "Unknown literal value `unit `. Did you mean `unit`?"},
   };
   for (const Case& c : cases) {
     DataShape s = DataShape::new_(c.prefix);
@@ -96,24 +112,26 @@ TEST(DataShape, SetWord) {
 
 TEST(DataShape, FromListReportsEveryBadItem) {
   Source src("supports(named, Unit, \"tuple\", a = 1, tuple(x), struct_unit, newtype)");
-  Result<DataShape> r = meta::from_meta<DataShape>(src.meta());
+  Result<DataShape> r = read_variant_form(src.meta());
   ASSERT_FALSE(r.ok());
   // An unknown word has no span of its own: among other errors it is
   // reported at the derive.
-  EXPECT_EQ(testing::reported(std::move(r).error()),
-            (std::vector<Reported>{{"Unknown literal value `Unit`", 0},
-                                   {"Unexpected meta-item format `non-word`", src.at("\"tuple\"")},
-                                   {"Unexpected meta-item format `non-word`", src.at("a =")},
-                                   {"Unexpected meta-item format `non-word`", src.at("tuple(")},
-                                   {"Unknown literal value `struct_unit`", 0}}));
+  EXPECT_EQ(
+      testing::reported(std::move(r).error()),
+      (std::vector<Reported>{
+          {"Unknown literal value `Unit`. Did you mean `unit`?", 0},
+          {"Unexpected meta-item format `non-word`", src.at("\"tuple\"")},
+          {"Unexpected meta-item format `non-word`", src.at("a =")},
+          {"Unexpected meta-item format `non-word`", src.at("tuple(")},
+          {"Unknown literal value `struct_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`", 0}}));
 }
 
 TEST(DataShape, ALoneUnknownWordIsReportedAtTheItem) {
   Source src("supports(named, Unit)");
-  Result<DataShape> r = meta::from_meta<DataShape>(src.meta());
+  Result<DataShape> r = read_variant_form(src.meta());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(testing::reported(std::move(r).error()),
-            (std::vector<Reported>{{"Unknown literal value `Unit`", src.at("supports")}}));
+            (std::vector<Reported>{{"Unknown literal value `Unit`. Did you mean `unit`?", src.at("supports")}}));
 }
 
 TEST(DataShape, FromListSetsTheNamedFlags) {
@@ -129,7 +147,7 @@ TEST(DataShape, FromListSetsTheNamedFlags) {
       {"supports(tuple::x)", "tuple"},
   };
   for (const Case& c : cases) {
-    Result<DataShape> r = meta::from_meta<DataShape>(Source(c.meta).meta());
+    Result<DataShape> r = read_variant_form(Source(c.meta).meta());
     ASSERT_TRUE(r.ok()) << c.meta << ": " << r.error().display();
     EXPECT_EQ(flags(r.value()), c.flags) << c.meta;
     EXPECT_EQ(r.value().prefix(), "") << c.meta;
@@ -138,12 +156,12 @@ TEST(DataShape, FromListSetsTheNamedFlags) {
 
 TEST(DataShape, OtherFormsAreRejected) {
   Source word("supports");
-  Result<DataShape> r = meta::from_meta<DataShape>(word.meta());
+  Result<DataShape> r = read_variant_form(word.meta());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(testing::reported(std::move(r).error()),
             (std::vector<Reported>{{"Unexpected meta-item format `word`", word.at("supports")}}));
   Source value("supports = \"named\"");
-  Result<DeriveInputShapeSet> s = meta::from_meta<DeriveInputShapeSet>(value.meta());
+  Result<DeriveInputShapeSet> s = read_input_form(value.meta());
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(testing::reported(std::move(s).error()),
             (std::vector<Reported>{{"Unexpected type `string`", value.at("\"named\"")}}));
@@ -166,7 +184,7 @@ TEST(DeriveInputShapeSet, FromListSetsTheFlagsOfEachKind) {
       {"supports(struct_newtype, struct_struct_tuple, struct_unit)", false, "newtype tuple unit", ""},
   };
   for (const Case& c : cases) {
-    Result<DeriveInputShapeSet> r = meta::from_meta<DeriveInputShapeSet>(Source(c.meta).meta());
+    Result<DeriveInputShapeSet> r = read_input_form(Source(c.meta).meta());
     ASSERT_TRUE(r.ok()) << c.meta << ": " << r.error().display();
     EXPECT_EQ(r.value().any, c.any) << c.meta;
     EXPECT_EQ(flags(r.value().struct_values), c.struct_flags) << c.meta;
@@ -181,17 +199,27 @@ TEST(DeriveInputShapeSet, TheFirstBadItemEndsTheReading) {
     std::string at;
   };
   const Case cases[] = {
-      {"supports(struct_named, named, bogus)", "Unknown literal value `named`", "named, bogus"},
-      {"supports(Any)", "Unknown literal value `Any`", "Any"},
-      {"supports(enum_Unit, struct_x)", "Unknown literal value `enum_Unit`", "enum_Unit"},
-      {"supports(struct_enum_unit)", "Unknown literal value `struct_enum_unit`", "struct_enum_unit"},
+      {"supports(struct_named, named, bogus)",
+       "Unknown literal value `named`. Available values: `any`, `enum_any`, `enum_named`, `enum_newtype`, "
+       "`enum_tuple`, `enum_unit`, "
+       "`struct_any`, `struct_named`, `struct_newtype`, `struct_tuple`, `struct_unit`",
+       "named, bogus"},
+      {"supports(Any)",
+       "Unknown literal value `Any`. Available values: `any`, `enum_any`, `enum_named`, `enum_newtype`, `enum_tuple`, "
+       "`enum_unit`, "
+       "`struct_any`, `struct_named`, `struct_newtype`, `struct_tuple`, `struct_unit`",
+       "Any"},
+      {"supports(struct_nmaed)", "Unknown literal value `struct_nmaed`. Did you mean `struct_named`?", "struct_nmaed"},
+      {"supports(enum_Unit, struct_x)", "Unknown literal value `enum_Unit`. Did you mean `enum_unit`?", "enum_Unit"},
+      {"supports(struct_enum_unit)", "Unknown literal value `struct_enum_unit`. Did you mean `struct_unit`?",
+       "struct_enum_unit"},
       {"supports(enum_any, \"struct_any\", nope)", "Unexpected meta-item format `non-word`", "\"struct_any\""},
       {"supports(struct_any = true)", "Unexpected meta-item format `non-word`", "struct_any"},
       {"supports(enum_any(x))", "Unexpected meta-item format `non-word`", "enum_any"},
   };
   for (const Case& c : cases) {
     Source src(c.meta);
-    Result<DeriveInputShapeSet> r = meta::from_meta<DeriveInputShapeSet>(src.meta());
+    Result<DeriveInputShapeSet> r = read_input_form(src.meta());
     ASSERT_FALSE(r.ok()) << c.meta;
     EXPECT_EQ(testing::reported(std::move(r).error()), (std::vector<Reported>{{c.message, src.at(c.at)}})) << c.meta;
   }

@@ -80,7 +80,8 @@ fn errors_are_reported_at_their_line_and_column() {
     assert_eq!(output.status.code(), Some(1), "{output:?}");
     assert_eq!(
         text(&output.stderr),
-        "tests/fixtures/mistakes.rs:4:11: error: Unknown field: `rename_al`\n"
+        "tests/fixtures/mistakes.rs:4:11: error: Unknown field: `rename_al`. Did you mean `rename_all`?\n\
+         tests/fixtures/mistakes.rs:6:15: error: Unknown field: `defualt`. Did you mean `default`?\n"
     );
     // The derives without mistakes are still expanded.
     let out = text(&output.stdout);

@@ -38,10 +38,10 @@ struct Unknown {}
 #[feldane(default(x), bound = 3, allow_unknown_fields = "yes")]
 struct BadValues {}
 
-// A container error hides every field error.
+// A container error comes together with the field errors.
 #[derive(FromMeta)]
 #[feldane(unknown)]
-struct HidesFields {
+struct HidesNoFields {
     #[feldane(also_unknown)]
     a: u8,
 }

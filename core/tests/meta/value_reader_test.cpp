@@ -1,42 +1,55 @@
 // The reading protocol: dispatch on the form, the default rejections, and
 // which node each error points at.
-#include "meta/from_meta.hpp"
+#include "meta/value_reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "meta/from_meta_std.hpp"
+#include "meta/read_value.hpp"
 #include "meta/source.hpp"
 
 namespace feldane::meta {
 
 // Accepts `x = "..."` only.
-struct OnlyString {
+class OnlyString final : public ValueReader {
+ public:
   std::string value;
-};
 
-template <>
-struct FromMeta<OnlyString> : FromMetaDefaults<OnlyString, FromMeta<OnlyString>> {
-  static Result<OnlyString> from_string(std::string_view s) { return OnlyString{std::string(s)}; }
+ private:
+  Result<Unit> string(std::string_view s) override {
+    value = std::string(s);
+    return Unit{};
+  }
 };
 
 // Accepts lists, counting their elements.
-struct ListLength {
+class ListLength final : public ValueReader {
+ public:
   std::size_t n = 0;
-};
 
-template <>
-struct FromMeta<ListLength> : FromMetaDefaults<ListLength, FromMeta<ListLength>> {
-  static Result<ListLength> from_list(std::span<const NestedMeta> items) { return ListLength{items.size()}; }
+ private:
+  Result<Unit> list(std::span<const NestedMeta> items) override {
+    n = items.size();
+    return Unit{};
+  }
 };
 
 // Fails inside its hook with an error it has already spanned.
-struct PreSpanned {};
+class PreSpanned final : public ValueReader {
+  Result<Unit> word() override { return Error::custom("inner").with_span(syntax::Span::of(99)); }
+};
 
-template <>
-struct FromMeta<PreSpanned> : FromMetaDefaults<PreSpanned, FromMeta<PreSpanned>> {
-  static Result<PreSpanned> from_word() { return Error::custom("inner").with_span(syntax::Span::of(99)); }
+// Reads a bool from a literal alone, as `x = lit` would hand it over.
+class LiteralBool final : public ValueReader {
+ public:
+  Result<Unit> read_literal(const syntax::Lit& lit) { return value(lit); }
+
+ private:
+  Result<Unit> string(std::string_view s) override {
+    if (s == "true" || s == "false") return Unit{};
+    return Error::unknown_value(s);
+  }
 };
 
 namespace {
@@ -44,10 +57,10 @@ namespace {
 using testing::Reported;
 using testing::Source;
 
-TEST(FromMeta, AcceptsTheOverriddenForm) {
-  Result<OnlyString> r = from_meta<OnlyString>(Source("x = \"v\\n\"").meta());
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.value().value, "v\n");
+TEST(ValueReader, AcceptsTheOverriddenForm) {
+  OnlyString reader;
+  ASSERT_TRUE(reader.read(Source("x = \"v\\n\"").meta()).ok());
+  EXPECT_EQ(reader.value, "v\n");
 }
 
 struct RejectCase {
@@ -60,13 +73,13 @@ class RejectsOtherForms : public ::testing::TestWithParam<RejectCase> {};
 
 TEST_P(RejectsOtherForms, WithTheInnermostSpan) {
   Source src(GetParam().item);
-  Result<OnlyString> r = from_meta<OnlyString>(src.meta());
+  Result<Unit> r = OnlyString().read(src.meta());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(testing::reported(std::move(r).error()),
             (std::vector<Reported>{{GetParam().message, src.at(GetParam().at)}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(FromMeta, RejectsOtherForms,
+INSTANTIATE_TEST_SUITE_P(ValueReader, RejectsOtherForms,
                          ::testing::Values(RejectCase{"x", "Unexpected meta-item format `word`", "x"},
                                            RejectCase{"x(a)", "Unexpected meta-item format `list`", "x"},
                                            RejectCase{"x = 1", "Unexpected type `int`", "1"},
@@ -80,30 +93,28 @@ INSTANTIATE_TEST_SUITE_P(FromMeta, RejectsOtherForms,
                                            // The list must split before its reader is asked.
                                            RejectCase{"x(=)", "expected identifier or literal", "="}));
 
-TEST(FromMeta, ListReaderGetsTheSplitItems) {
-  Result<ListLength> r = from_meta<ListLength>(Source("x(a, b = 1, \"c\",)").meta());
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.value().n, 3u);
+TEST(ValueReader, ListReaderGetsTheSplitItems) {
+  ListLength reader;
+  ASSERT_TRUE(reader.read(Source("x(a, b = 1, \"c\",)").meta()).ok());
+  EXPECT_EQ(reader.n, 3u);
 }
 
-TEST(FromMeta, OuterReadersKeepAnInnerSpan) {
-  Result<PreSpanned> r = from_meta<PreSpanned>(Source("x").meta());
+TEST(ValueReader, OuterReadersKeepAnInnerSpan) {
+  Result<Unit> r = PreSpanned().read(Source("x").meta());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().explicit_span(), syntax::Span::of(99));
 }
 
-TEST(FromMeta, ValueReaderSpansHookErrorsAtTheLiteral) {
+TEST(ValueReader, ValueReaderSpansHookErrorsAtTheLiteral) {
   // Read the literal directly, with no enclosing expression or item to fill
   // the gap: the hook's error has no span of its own.
   Source src("\"yes\"");
   syntax::Lit lit = src.parse(syntax::parse_lit);
-  Result<bool> r = FromMeta<bool>::from_value(lit);
+  Result<Unit> r = LiteralBool().read_literal(lit);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().display(), "Unknown literal value `yes`");
   EXPECT_EQ(r.error().explicit_span(), syntax::Span::of(src.at("\"")));
 }
-
-TEST(FromMeta, NoFallbackByDefault) { EXPECT_FALSE(FromMeta<OnlyString>::from_none().has_value()); }
 
 // `x = ` followed by `"v"` wrapped in `depth` invisible groups, as a macro's
 // expression fragment arrives.
@@ -123,11 +134,12 @@ syntax::Meta with_invisible_groups(int depth) {
   return std::move(m).value();
 }
 
-TEST(FromMeta, LooksThroughInvisibleGroupsAtAnyDepth) {
+TEST(ValueReader, LooksThroughInvisibleGroupsAtAnyDepth) {
   for (int depth : {1, 3}) {
-    Result<OnlyString> r = from_meta<OnlyString>(with_invisible_groups(depth));
+    OnlyString reader;
+    Result<Unit> r = reader.read(with_invisible_groups(depth));
     ASSERT_TRUE(r.ok()) << "depth " << depth << ": " << r.error().display();
-    EXPECT_EQ(r.value().value, "v");
+    EXPECT_EQ(reader.value, "v");
   }
 }
 
