@@ -12,8 +12,10 @@ namespace feldane::options {
 namespace {
 
 using testing::ErrorCase;
+using testing::from_meta_keywords;
 using testing::options_of;
 using testing::Source;
+using testing::unknown_field;
 
 std::string text_of(const auto& node) {
   syntax::TokenStream s;
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Unknown literal value `Snake_Case`. Did you mean `snake_case`?", "\"Snake_Case\""}}},
         ErrorCase{"#[feldane(renam = \"x\", a::b, from_word(x))] struct S;",
                   {{"Unknown field: `renam`. Did you mean `rename_all`?", "renam"},
-                   {"Unknown field: `a::b`", "a::b"},
+                   {unknown_field("a::b", from_meta_keywords), "a::b"},
                    {"Unexpected meta-item format `list`", "from_word"}}},
         // The right keyword with the wrong form is reported by its reader.
         ErrorCase{"#[feldane(default(x), map, bound = 1, allow_unknown_fields = \"yes\")] struct S;",

@@ -120,7 +120,7 @@ TEST(FromMetaOptions, AttributeErrorsComeWithTheVariantErrorsButNoBodyCheck) {
   EXPECT_EQ(
       testing::read_options(src).errors,
       (std::vector<testing::Reported>{
-          {"Unknown field: `nope`", src.at("nope")},
+          {testing::unknown_field("nope", testing::from_meta_keywords), src.at("nope")},
           {"Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant", src.at("word)] B")}}));
 }
 

@@ -14,8 +14,10 @@ namespace feldane::options {
 namespace {
 
 using testing::ErrorCase;
+using testing::field_keywords;
 using testing::options_of;
 using testing::Source;
+using testing::unknown_field;
 
 const InputField& only_field(const FromMetaOptions& o) { return o.base.data.as_struct()->fields.at(0); }
 
@@ -166,14 +168,15 @@ INSTANTIATE_TEST_SUITE_P(Unknown, FieldErrors,
                              ErrorCase{"struct S { #[feldane(renam = \"a\", skip = 1, a::b)] x: u8 }",
                                        {{"Unknown field: `renam`. Did you mean `rename`?", "renam"},
                                         {"Unexpected type `int`", "1"},
-                                        {"Unknown field: `a::b`", "a::b"}}},
+                                        {unknown_field("a::b", field_keywords), "a::b"}}},
                              ErrorCase{"struct S { #[feldane(with = \"f\", rename = r, default(x))] x: u8 }",
                                        {{"Unexpected type `lit`. Expected a path or a closure.", "\"f\""},
                                         {"Unexpected type `path`. Expected a string.", "r,"},
                                         {"Unexpected meta-item format `list`", "default"}}},
                              // Errors of several fields come in field order.
                              ErrorCase{"struct S { #[feldane(a)] x: u8, #[feldane(b)] y: u8 }",
-                                       {{"Unknown field: `a`", "a)"}, {"Unknown field: `b`", "b)"}}}));
+                                       {{unknown_field("a", field_keywords), "a)"},
+                                        {unknown_field("b", field_keywords), "b)"}}}));
 
 TEST(InputField, ConflictingValueIsStillStored) {
   // The record keeps the value even though the keyword failed: read the

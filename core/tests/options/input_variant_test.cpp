@@ -11,8 +11,11 @@ namespace feldane::options {
 namespace {
 
 using testing::ErrorCase;
+using testing::field_keywords;
 using testing::options_of;
 using testing::Source;
+using testing::unknown_field;
+using testing::variant_keywords;
 
 const std::vector<InputVariant>& variants_of(const FromMetaOptions& o) { return *o.base.data.as_enum(); }
 
@@ -97,16 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Unexpected field: `word`. `#[feldane(word)]` can only be applied to a unit variant", "word", 1}}},
         ErrorCase{"enum E { #[feldane(wrd, a::b, skip = \"maybe\")] A }",
                   {{"Unknown field: `wrd`. Did you mean `word`?", "wrd"},
-                   {"Unknown field: `a::b`", "a::b"},
+                   {unknown_field("a::b", variant_keywords), "a::b"},
                    {"Unknown literal value `maybe`. Available values: `false`, `true`", "\"maybe\""}}},
         // A variant's own attribute error hides its fields' errors.
-        ErrorCase{"enum E { #[feldane(nope)] A { #[feldane(bogus)] x: u8 } }", {{"Unknown field: `nope`", "nope"}}},
+        ErrorCase{"enum E { #[feldane(nope)] A { #[feldane(bogus)] x: u8 } }",
+                  {{unknown_field("nope", variant_keywords), "nope"}}},
         // Of several bad fields, only the first one's errors are reported ...
         ErrorCase{"enum E { A { #[feldane(one, two)] x: u8, #[feldane(three)] y: u8 } }",
-                  {{"Unknown field: `one`", "one"}, {"Unknown field: `two`", "two"}}},
+                  {{unknown_field("one", field_keywords), "one"}, {unknown_field("two", field_keywords), "two"}}},
         // ... but every variant is read.
         ErrorCase{"enum E { A(#[feldane(one)] u8), B(#[feldane(two)] u8) }",
-                  {{"Unknown field: `one`", "one"}, {"Unknown field: `two`", "two"}}}));
+                  {{unknown_field("one", field_keywords), "one"}, {unknown_field("two", field_keywords), "two"}}}));
 
 TEST(InputVariant, VariantsKeepSourceOrder) {
   FromMetaOptions o = options_of("enum E { Zed, Alpha, Mid }");

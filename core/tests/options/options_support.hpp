@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/stop.hpp"
@@ -21,6 +22,29 @@ struct Mark {
   std::string at;
   std::size_t nth = 0;
 };
+
+/// The accepted names an unknown keyword with no close name lists, by the
+/// record that read it.
+inline constexpr std::string_view field_keywords =
+    "`alias`, `and_then`, `default`, `flatten`, `map`, `multiple`, `rename`, `skip`, `with`";
+inline constexpr std::string_view variant_keywords = "`alias`, `rename`, `skip`, `word`";
+inline constexpr std::string_view from_meta_keywords =
+    "`allow_unknown_fields`, `and_then`, `bound`, `default`, `from_none`, `from_word`, `map`, `rename_all`";
+inline constexpr std::string_view from_variant_keywords =
+    "`allow_unknown_fields`, `and_then`, `attributes`, `bound`, `default`, `forward_attrs`, `from_ident`, `map`, "
+    "`rename_all`, `supports`";
+inline constexpr std::string_view from_derive_keywords =
+    "`allow_unknown_fields`, `and_then`, `attributes`, `bound`, `default`, `forward_attrs`, `from_ident`, `map`, "
+    "`rename_all`";
+
+/// "Unknown field: `name`. Available values: ..." with the names `accepted`.
+inline std::string unknown_field(std::string_view name, std::string_view accepted) {
+  std::string out = "Unknown field: `";
+  out += name;
+  out += "`. Available values: ";
+  out += accepted;
+  return out;
+}
 
 struct Outcome {
   std::optional<options::FromMetaOptions> options;

@@ -18,8 +18,12 @@ namespace feldane::options {
 namespace {
 
 using testing::ErrorCase;
+using testing::field_keywords;
+using testing::from_derive_keywords;
+using testing::from_variant_keywords;
 using testing::Reported;
 using testing::Source;
+using testing::unknown_field;
 
 /// The magic field `name` was taken with its own name and span, and the
 /// span of its type (one token, written right after `name: `).
@@ -163,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Unknown field: `supports`. `supports` is a container option of `FromDeriveInput` and `FromVariant`",
               "supports"}}},
         // `data` and `generics` are option fields here.
-        ErrorCase{"struct S { #[feldane(with = f, nope)] data: D, generics: G }", {{"Unknown field: `nope`", "nope"}}},
+        ErrorCase{"struct S { #[feldane(with = f, nope)] data: D, generics: G }",
+                  {{unknown_field("nope", field_keywords), "nope"}}},
         ErrorCase{"enum E { A(u8) }", {{"Unexpected meta-item format `enum variant`", "A"}}}));
 
 class FromVariantErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -182,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Unknown literal value `struct_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`",
                     "supports"}}},
         ErrorCase{"#[feldane(supports(unit), nope)] struct S { #[feldane(nope)] a: u8 }",
-                  {{"Unknown field: `nope`", "nope"}, {"Unknown field: `nope`", "nope", 1}}},
+                  {{unknown_field("nope", from_variant_keywords), "nope"},
+                   {unknown_field("nope", field_keywords), "nope", 1}}},
         ErrorCase{"enum E { A, B { x: u8 } }",
                   {{"Unexpected meta-item format `enum variant`", "A"},
                    {"Unexpected meta-item format `enum variant`", "B"}}}));
@@ -202,15 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FromAttributesErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(FromAttributesErrors, MessagesAndSpans) { testing::expect_outer_errors<FromAttributesOptions>(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(
-    FromAttributes, FromAttributesErrors,
-    ::testing::Values(ErrorCase{"#[feldane(attributes(a))] struct S { x: u8 }", {}},
-                      // A newtype needs no attribute names: its inner type reads them.
-                      ErrorCase{"struct S(Inner);", {}},
-                      // Earlier problems are reported alone.
-                      ErrorCase{"#[feldane(nope)] struct S { x: u8 }", {{"Unknown field: `nope`", "nope"}}},
-                      ErrorCase{"struct S { #[feldane(nope)] x: u8 }", {{"Unknown field: `nope`", "nope"}}},
-                      ErrorCase{"enum E { A }", {{"Unexpected meta-item format `enum variant`", "A"}}}));
+INSTANTIATE_TEST_SUITE_P(FromAttributes, FromAttributesErrors,
+                         ::testing::Values(ErrorCase{"#[feldane(attributes(a))] struct S { x: u8 }", {}},
+                                           // A newtype needs no attribute names: its inner type reads them.
+                                           ErrorCase{"struct S(Inner);", {}},
+                                           // Earlier problems are reported alone.
+                                           ErrorCase{"#[feldane(nope)] struct S { x: u8 }",
+                                                     {{unknown_field("nope", from_derive_keywords), "nope"}}},
+                                           ErrorCase{"struct S { #[feldane(nope)] x: u8 }",
+                                                     {{unknown_field("nope", field_keywords), "nope"}}},
+                                           ErrorCase{"enum E { A }",
+                                                     {{"Unexpected meta-item format `enum variant`", "A"}}}));
 
 TEST(FromAttributesOptions, WithoutAttributesCollectsNothing) {
   for (const char* text :

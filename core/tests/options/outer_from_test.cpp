@@ -16,8 +16,11 @@ namespace feldane::options {
 namespace {
 
 using testing::ErrorCase;
+using testing::field_keywords;
+using testing::from_derive_keywords;
 using testing::Reported;
 using testing::Source;
+using testing::unknown_field;
 
 OuterFrom outer_of(const std::string& text) { return testing::outer_of<OuterFrom>(Source(text)); }
 
@@ -123,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Unexpected type `int`", "1"}, {"Unknown field: `flatten`. Available values: `with`", "flatten"}}},
         // Field errors and the body check are reported together.
         ErrorCase{"struct S { #[feldane(nope)] a: u8, attrs: A, #[feldane(skip = 3)] b: u8 }",
-                  {{"Unknown field: `nope`", "nope"},
+                  {{unknown_field("nope", field_keywords), "nope"},
                    {"Unexpected type `int`", "3"},
                    {"field will not be populated because `forward_attrs` is not set on the struct", "attrs:"}}},
         // The core check of the body still runs.
@@ -137,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Stages, OuterFromErrors,
                              // fields, but the checks over the whole body (here:
                              // `attrs` without `forward_attrs`) are not run.
                              ErrorCase{"#[feldane(nope)] struct S { #[feldane(bad)] a: u8, attrs: A }",
-                                       {{"Unknown field: `nope`", "nope"}, {"Unknown field: `bad`", "bad"}}},
+                                       {{unknown_field("nope", from_derive_keywords), "nope"},
+                                        {unknown_field("bad", field_keywords), "bad"}}},
                              // No variant is taken; each is reported at itself.
                              ErrorCase{"enum E { A, B(u8), C { x: u8 } }",
                                        {{"Unexpected meta-item format `enum variant`", "A"},

@@ -13,9 +13,12 @@ namespace feldane::options {
 namespace {
 
 using testing::ErrorCase;
+using testing::field_keywords;
+using testing::from_meta_keywords;
 using testing::Mark;
 using testing::Reported;
 using testing::Source;
+using testing::unknown_field;
 
 // Records every keyword it is handed; `bad` fails at its item. Takes no
 // variants, and says so from validate_body.
@@ -113,26 +116,29 @@ TEST_P(CollectsAcrossStages, AsReadingOrderSays) { testing::expect_errors(GetPar
 
 INSTANTIATE_TEST_SUITE_P(
     ParseAttributes, CollectsAcrossStages,
-    ::testing::Values(
-        ErrorCase{"#[feldane()] struct S { a: u8 }", {}},
-        ErrorCase{"#[feldane(nope, nada)] #[feldane(zilch)] struct S;",
-                  {{"Unknown field: `nope`", "nope"},
-                   {"Unknown field: `nada`", "nada"},
-                   {"Unknown field: `zilch`", "zilch"}}},
-        // A container error and the field errors come together, in source
-        // order.
-        ErrorCase{"#[feldane(nope)] struct S { #[feldane(bogus)] a: u8 }",
-                  {{"Unknown field: `nope`", "nope"}, {"Unknown field: `bogus`", "bogus"}}},
-        ErrorCase{"struct S { #[feldane(bogus)] a: u8, #[feldane(rename = 1)] b: u8 }",
-                  {{"Unknown field: `bogus`", "bogus"}, {"Unexpected type `int`. Expected a string.", "1"}}},
-        // Body checks run even when a field failed, after the field errors.
-        ErrorCase{"struct S { #[feldane(flatten)] a: u8, #[feldane(bogus)] b: u8, #[feldane(flatten)] c: u8 }",
-                  {{"Unknown field: `bogus`", "bogus"},
-                   {"`#[feldane(flatten)]` can only be applied to one field", "flatten"},
-                   {"`#[feldane(flatten)]` can only be applied to one field", "flatten", 1}}},
-        // A list that does not split fails alone; the next attribute is read.
-        ErrorCase{"#[feldane(default, rename_all = )] #[feldane(nope)] struct S;",
-                  {{"unexpected end of input, expected expression", ")"}, {"Unknown field: `nope`", "nope"}}}));
+    ::testing::Values(ErrorCase{"#[feldane()] struct S { a: u8 }", {}},
+                      ErrorCase{"#[feldane(nope, nada)] #[feldane(zilch)] struct S;",
+                                {{unknown_field("nope", from_meta_keywords), "nope"},
+                                 {unknown_field("nada", from_meta_keywords), "nada"},
+                                 {unknown_field("zilch", from_meta_keywords), "zilch"}}},
+                      // A container error and the field errors come together, in source
+                      // order.
+                      ErrorCase{"#[feldane(nope)] struct S { #[feldane(bogus)] a: u8 }",
+                                {{unknown_field("nope", from_meta_keywords), "nope"},
+                                 {unknown_field("bogus", field_keywords), "bogus"}}},
+                      ErrorCase{"struct S { #[feldane(bogus)] a: u8, #[feldane(rename = 1)] b: u8 }",
+                                {{unknown_field("bogus", field_keywords), "bogus"},
+                                 {"Unexpected type `int`. Expected a string.", "1"}}},
+                      // Body checks run even when a field failed, after the field errors.
+                      ErrorCase{
+                          "struct S { #[feldane(flatten)] a: u8, #[feldane(bogus)] b: u8, #[feldane(flatten)] c: u8 }",
+                          {{unknown_field("bogus", field_keywords), "bogus"},
+                           {"`#[feldane(flatten)]` can only be applied to one field", "flatten"},
+                           {"`#[feldane(flatten)]` can only be applied to one field", "flatten", 1}}},
+                      // A list that does not split fails alone; the next attribute is read.
+                      ErrorCase{"#[feldane(default, rename_all = )] #[feldane(nope)] struct S;",
+                                {{"unexpected end of input, expected expression", ")"},
+                                 {unknown_field("nope", from_meta_keywords), "nope"}}}));
 
 }  // namespace
 }  // namespace feldane::options
