@@ -29,38 +29,51 @@ use std::process::Command;
 use std::sync::Mutex;
 
 /// The optimization level of each source directory, by its first path
-/// component under `src/`; `DEFAULT_LEVEL` for any other.
+/// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
+/// follows `-O` (`"1"`, `"g"`); MSVC, which has no `-Og`, compiles `"g"`
+/// at `/O1`.
 ///
 /// Chosen by measurement (g++ 12, x86-64): each directory compiled alone
-/// as one unity file at -O0 and at -O1 (CPU seconds of the compiler, about
-/// 1 s of it the standard headers), and the engine's run time on
+/// as one unity file at -O1 and at -Og (CPU seconds of the compiler, about
+/// 1 s of each the standard headers), and the engine's run time on
 /// `examples/bench.rs` through the C entry (`feldane-bench`, linked from
-/// objects built with these flags) with that one directory at -O0 and the
-/// rest at -O1, against all at -O1. A directory goes to -O0 when the
-/// compile it saves is worth the run time it costs every derive; none is
-/// today: where -O0 saves a second or more (`syntax`, `codegen`,
-/// `options`) the engine runs 1.6 to 4.6 times as long, and elsewhere it
-/// saves under half a second, less than the standard headers of the
-/// separate unity file a second level needs. -O2 ran the engine 5 %
-/// faster than -O1 and compiled 30 to 45 % longer.
-const LEVELS: &[(&str, u32)] = &[
-    // directory  level     -O0 / -O1 compile s, run time with it at -O0
-    ("bridge", 1),  //      2.2 / 2.8 s, 7.0x (the wire codec: every token)
-    ("codegen", 1), //      6.3 / 7.6 s, 1.6x
-    ("derive", 1),  //      3.1 / 3.1 s, 1.04x
-    ("error", 1),   //      2.0 / 2.6 s, 1.4x
-    ("meta", 1),    //      2.9 / 3.2 s, 1.05x
-    ("options", 1), //      5.2 / 6.1 s, 1.7x
-    ("syntax", 1),  //      5.7 / 9.0 s, 4.6x (lexer, parser, printer)
-    ("usage", 1),   //      1.8 / 1.6 s, 1.01x
-    ("util", 1),    //      1.9 / 1.8 s, 1.00x
+/// objects built with these flags) with that one directory at -Og and the
+/// rest at -O1, against all at -O1. A directory is at -O1 where -Og slows
+/// the engine down: the lexer and parser, which every token goes through,
+/// and the wire codec, which every token of input and output crosses.
+/// Elsewhere -Og compiles 10 to 35 % faster and runs within the noise of
+/// -O1 (all of them at -Og together: 2 % slower). -O0 compiled no faster
+/// than -Og and ran those directories up to 1.7 times as long; -O2 ran the
+/// engine 5 % faster than -O1 and compiled 30 to 45 % longer. (Clang's -Og
+/// is its -O1.)
+const LEVELS: &[(&str, &str)] = &[
+    // directory      -O1 / -Og compile s, run time with it at -Og
+    ("bridge", "1"),  //   2.7 / 2.0 s, 1.37x
+    ("codegen", "g"), //   7.1 / 5.0 s, 1.01x
+    ("derive", "g"),  //   3.3 / 2.6 s, 1.01x
+    ("error", "g"),   //   2.8 / 1.8 s, 0.98x
+    ("meta", "g"),    //   3.3 / 2.3 s, 1.03x
+    ("options", "g"), //   5.8 / 4.7 s, 1.03x
+    ("syntax", "1"),  //   8.7 / 5.5 s, 1.19x
+    ("usage", "g"),   //   1.8 / 1.6 s, 1.01x
+    ("util", "g"),    //   1.9 / 1.8 s, 0.98x
 ];
-const DEFAULT_LEVEL: u32 = 1;
+const DEFAULT_LEVEL: &str = "g";
 
-/// The most unity files compiled side by side. Each file parses the
-/// standard headers again (about 1 s of CPU at -O1), and a cold build of
-/// a macro crate compiles syn, quote and proc-macro2 alongside the engine,
-/// so that more CPUs than this are seldom free for it at once.
+/// Where a level comes in the order of the archive: the more optimized,
+/// the earlier.
+fn fastest_first(level: &str) -> usize {
+    ["3", "2", "1", "s", "z", "g", "0"]
+        .iter()
+        .position(|&known| known == level)
+        .unwrap_or(usize::MAX)
+}
+
+/// The most unity files compiled side by side. Each file compiles the
+/// standard headers and the engine's own headers again (four files took a
+/// third more CPU than two), and a cold build of a macro crate compiles
+/// syn, quote and proc-macro2 alongside the engine, so that more CPUs than
+/// this are seldom free for it at once.
 const MAX_UNITS: usize = 4;
 
 /// What the engine asks of the machine, said wherever the compiler is
@@ -69,7 +82,7 @@ const NEEDS: &str = "feldane's engine is written in C++: building it needs a C++
      GCC 11 or newer, Clang 14 or newer, or MSVC 19.30 (Visual Studio 2022) or newer. \
      Install one, or set CXX to the compiler to use (for example CXX=g++-12 or CXX=clang++)";
 
-fn level_of(source: &Path, root: &Path) -> u32 {
+fn level_of(source: &Path, root: &Path) -> &'static str {
     let dir = source
         .strip_prefix(root)
         .ok()
@@ -184,7 +197,7 @@ fn balanced_runs(weights: &[u64], parts: usize) -> Vec<usize> {
 /// One unity file to compile: its sources, level and weight.
 struct Unit {
     sources: Vec<PathBuf>,
-    level: u32,
+    level: &'static str,
     weight: u64,
 }
 
@@ -194,18 +207,18 @@ struct Unit {
 /// in which they are compiled.
 fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
     let weights = weights(sources, root);
-    let mut groups: BTreeMap<u32, (Vec<PathBuf>, Vec<u64>)> = BTreeMap::new();
+    let mut groups: BTreeMap<&str, (Vec<PathBuf>, Vec<u64>)> = BTreeMap::new();
     for (source, &weight) in sources.iter().zip(&weights) {
         let group = groups.entry(level_of(source, root)).or_default();
         group.0.push(source.clone());
         group.1.push(weight);
     }
-    let groups: Vec<(u32, Vec<PathBuf>, Vec<u64>)> = groups
+    let groups: Vec<(&str, Vec<PathBuf>, Vec<u64>)> = groups
         .into_iter()
         .map(|(level, (sources, weights))| (level, sources, weights))
         .collect();
     let mut counts = vec![1usize; groups.len()];
-    let total = |g: &(u32, Vec<PathBuf>, Vec<u64>)| g.2.iter().sum::<u64>();
+    let total = |g: &(&str, Vec<PathBuf>, Vec<u64>)| g.2.iter().sum::<u64>();
     while counts.iter().sum::<usize>() < parts {
         let next = (0..groups.len())
             .filter(|&i| counts[i] < groups[i].1.len())
@@ -263,6 +276,24 @@ fn compile_command(tool: &cc::Tool, source: &Path, object: &Path) -> Command {
         command.arg("-c").arg(source).arg("-o").arg(object);
     }
     command
+}
+
+/// Stops the build, saying what the engine needs, when the compiler cannot
+/// be started at all; before the compilers start side by side, so that the
+/// message comes once.
+fn check_compiler(tool: &cc::Tool) {
+    let mut probe = tool.to_command();
+    probe
+        .arg("--version")
+        .stdout(std::process::Stdio::null())
+        .stderr(std::process::Stdio::null());
+    if let Err(e) = probe.status() {
+        let program = probe.get_program().to_string_lossy().into_owned();
+        if e.kind() == std::io::ErrorKind::NotFound {
+            panic!("{NEEDS}.\nThe C++ compiler `{program}` was not found: {e}");
+        }
+        panic!("cannot run the C++ compiler `{program}`: {e}");
+    }
 }
 
 /// Runs one compiler; its warnings go to cargo, a failure stops the build
@@ -344,25 +375,27 @@ fn main() {
         .warnings(true)
         .extra_warnings(true)
         .include(&engine);
-    let levels: BTreeSet<u32> = units.iter().map(|unit| unit.level).collect();
-    let tools: BTreeMap<u32, cc::Tool> = levels
+    let is_msvc = build
+        .try_get_compiler()
+        .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"))
+        .is_like_msvc();
+    let levels: BTreeSet<&str> = units.iter().map(|unit| unit.level).collect();
+    let tools: BTreeMap<&str, cc::Tool> = levels
         .into_iter()
         .map(|level| {
+            let flag = if is_msvc && level == "g" { "1" } else { level };
             let tool = build
                 .clone()
-                .opt_level(level)
+                .opt_level_str(flag)
                 .try_get_compiler()
                 .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"));
+            check_compiler(&tool);
             (level, tool)
         })
         .collect();
 
     let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let object_ext = if tools.values().any(cc::Tool::is_like_msvc) {
-        "obj"
-    } else {
-        "o"
-    };
+    let object_ext = if is_msvc { "obj" } else { "o" };
     let mut commands = Vec::new();
     let mut objects = Vec::new();
     for (i, unit) in units.iter().enumerate() {
@@ -414,8 +447,18 @@ fn main() {
                 .unwrap_or_else(|panic| std::panic::resume_unwind(panic));
         }
     });
+    // The archive holds the most optimized objects first: an inline
+    // function or template that several unity files compile is taken by the
+    // linker from the first object that has it, and the engine's hot paths
+    // call some of them out of line.
+    let mut archived: Vec<(usize, &PathBuf)> = units
+        .iter()
+        .map(|unit| fastest_first(unit.level))
+        .zip(&objects)
+        .collect();
+    archived.sort_by_key(|&(rank, _)| rank);
     build
-        .objects(&objects)
+        .objects(archived.into_iter().map(|(_, object)| object))
         .try_compile("feldane_engine")
         .unwrap_or_else(|e| panic!("cannot archive feldane's engine: {e}"));
 }
