@@ -207,16 +207,20 @@ struct Unit {
 /// in which they are compiled.
 fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
     let weights = weights(sources, root);
-    let mut groups: BTreeMap<&str, (Vec<PathBuf>, Vec<u64>)> = BTreeMap::new();
+    // (level, sources, weights), in the order the levels first come.
+    let mut groups: Vec<(&str, Vec<PathBuf>, Vec<u64>)> = Vec::new();
     for (source, &weight) in sources.iter().zip(&weights) {
-        let group = groups.entry(level_of(source, root)).or_default();
-        group.0.push(source.clone());
-        group.1.push(weight);
+        let level = level_of(source, root);
+        let at = match groups.iter().position(|group| group.0 == level) {
+            Some(at) => at,
+            None => {
+                groups.push((level, Vec::new(), Vec::new()));
+                groups.len() - 1
+            }
+        };
+        groups[at].1.push(source.clone());
+        groups[at].2.push(weight);
     }
-    let groups: Vec<(&str, Vec<PathBuf>, Vec<u64>)> = groups
-        .into_iter()
-        .map(|(level, (sources, weights))| (level, sources, weights))
-        .collect();
     let mut counts = vec![1usize; groups.len()];
     let total = |g: &(&str, Vec<PathBuf>, Vec<u64>)| g.2.iter().sum::<u64>();
     while counts.iter().sum::<usize>() < parts {
@@ -379,20 +383,32 @@ fn main() {
         .try_get_compiler()
         .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"))
         .is_like_msvc();
-    let levels: BTreeSet<&str> = units.iter().map(|unit| unit.level).collect();
-    let tools: BTreeMap<&str, cc::Tool> = levels
-        .into_iter()
-        .map(|level| {
-            let flag = if is_msvc && level == "g" { "1" } else { level };
-            let tool = build
-                .clone()
-                .opt_level_str(flag)
-                .try_get_compiler()
-                .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"));
-            check_compiler(&tool);
-            (level, tool)
-        })
-        .collect();
+    // One compiler command per level.
+    let mut tools: Vec<(&str, cc::Tool)> = Vec::new();
+    for unit in &units {
+        if tools.iter().any(|(level, _)| *level == unit.level) {
+            continue;
+        }
+        let flag = if is_msvc && unit.level == "g" {
+            "1"
+        } else {
+            unit.level
+        };
+        let tool = build
+            .clone()
+            .opt_level_str(flag)
+            .try_get_compiler()
+            .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"));
+        check_compiler(&tool);
+        tools.push((unit.level, tool));
+    }
+    let tool_of = |level: &str| {
+        tools
+            .iter()
+            .find(|(known, _)| *known == level)
+            .map(|(_, tool)| tool)
+            .expect("a compiler for every level")
+    };
 
     let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
     let object_ext = if is_msvc { "obj" } else { "o" };
@@ -402,7 +418,7 @@ fn main() {
         let source = out_dir.join(format!("engine_unity_{i}.cpp"));
         let object = out_dir.join(format!("engine_unity_{i}.{object_ext}"));
         write_if_changed(&source, &unity_text(unit));
-        let command = compile_command(&tools[&unit.level], &source, &object);
+        let command = compile_command(tool_of(unit.level), &source, &object);
         record_command(&command, &out_dir.join(format!("engine_unity_{i}.cmd")));
         commands.push(command);
         objects.push(object);
