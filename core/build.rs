@@ -26,7 +26,7 @@
 use std::collections::{BTreeMap, BTreeSet};
 use std::path::{Path, PathBuf};
 use std::process::Command;
-use std::sync::Mutex;
+use std::sync::atomic::{AtomicUsize, Ordering};
 
 /// The optimization level of each source directory, by its first path
 /// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
@@ -432,37 +432,10 @@ fn main() {
         let _ = std::fs::remove_file(stale);
     }
 
-    // One worker per unit: the first runs on the build script's own token,
-    // each other takes a token from the jobserver before it runs anything,
-    // then compiles units, heaviest first, until none is left.
-    let queue = Mutex::new(commands.into_iter());
-    let next = || queue.lock().unwrap_or_else(|p| p.into_inner()).next();
-    std::thread::scope(|scope| {
-        let workers: Vec<_> = (0..units.len())
-            .map(|worker| {
-                let jobserver = &jobserver;
-                let next = &next;
-                scope.spawn(move || {
-                    let _token = if worker == 0 {
-                        None
-                    } else {
-                        match jobserver.as_ref().and_then(jobserver::Client::acquire) {
-                            Some(token) => Some(token),
-                            None => return,
-                        }
-                    };
-                    while let Some(command) = next() {
-                        run_compiler(command);
-                    }
-                })
-            })
-            .collect();
-        for worker in workers {
-            worker
-                .join()
-                .unwrap_or_else(|panic| std::panic::resume_unwind(panic));
-        }
-    });
+    match &jobserver {
+        Some(jobserver) => compile_side_by_side(commands, jobserver),
+        None => commands.into_iter().for_each(run_compiler),
+    }
     // The archive holds the most optimized objects first: an inline
     // function or template that several unity files compile is taken by the
     // linker from the first object that has it, and the engine's hot paths
@@ -479,6 +452,67 @@ fn main() {
         .unwrap_or_else(|e| panic!("cannot archive feldane's engine: {e}"));
 }
 
+/// Runs the compilers side by side, one thread each, heaviest first. The
+/// first runs on the build script's own token, each other waits for a
+/// token from the jobserver. Each gives its token back when it is done, but
+/// the last to finish: the first thread, having no token of its own, gives
+/// one as well (otherwise, with `-j1`, the others would wait for ever), so
+/// that the last one's token stands in for the build script's own.
+fn compile_side_by_side(commands: Vec<Command>, jobserver: &jobserver::Client) {
+    let total = commands.len();
+    let finished = AtomicUsize::new(0);
+    std::thread::scope(|scope| {
+        let threads: Vec<_> = commands
+            .into_iter()
+            .enumerate()
+            .map(|(i, command)| {
+                let finished = &finished;
+                scope.spawn(move || {
+                    // The token to give back; the first thread's is the
+                    // build script's own, written as any token is.
+                    let token = if i == 0 {
+                        Some(jobserver::IMPLICIT)
+                    } else {
+                        jobserver.acquire()
+                    };
+                    // Given back even when the compiler fails, so that no
+                    // thread waits for a token that never comes.
+                    let _done = Done {
+                        jobserver,
+                        finished,
+                        total,
+                        token,
+                    };
+                    run_compiler(command);
+                })
+            })
+            .collect();
+        for thread in threads {
+            thread
+                .join()
+                .unwrap_or_else(|panic| std::panic::resume_unwind(panic));
+        }
+    });
+}
+
+/// A compiler thread's end: its token goes back to the jobserver unless
+/// this thread is the last to finish.
+struct Done<'a> {
+    jobserver: &'a jobserver::Client,
+    finished: &'a AtomicUsize,
+    total: usize,
+    token: Option<u8>,
+}
+
+impl Drop for Done<'_> {
+    fn drop(&mut self) {
+        let last = self.finished.fetch_add(1, Ordering::SeqCst) + 1 == self.total;
+        if let (false, Some(token)) = (last, self.token) {
+            self.jobserver.release(token);
+        }
+    }
+}
+
 /// A client of the jobserver cargo hands its build scripts (the GNU make
 /// protocol): a token is one byte read from it, given back by writing the
 /// same byte. On Unix, `CARGO_MAKEFLAGS` names either two inherited pipe
@@ -489,11 +523,12 @@ mod jobserver {
     #[cfg(unix)]
     pub use unix::Client;
 
-    #[cfg(not(unix))]
-    pub struct Client;
+    /// The byte written for the build script's own token, as GNU make
+    /// writes its tokens.
+    pub const IMPLICIT: u8 = b'+';
 
     #[cfg(not(unix))]
-    pub struct Token;
+    pub struct Client;
 
     #[cfg(not(unix))]
     impl Client {
@@ -501,9 +536,11 @@ mod jobserver {
             None
         }
 
-        pub fn acquire(&self) -> Option<Token> {
+        pub fn acquire(&self) -> Option<u8> {
             None
         }
+
+        pub fn release(&self, _token: u8) {}
     }
 
     /// The last jobserver argument of make flags, as make itself reads them.
@@ -533,12 +570,6 @@ mod jobserver {
             write: ManuallyDrop<File>,
         }
 
-        /// A job token, given back when dropped.
-        pub struct Token<'a> {
-            client: &'a Client,
-            byte: u8,
-        }
-
         impl Client {
             pub fn from_env() -> Option<Client> {
                 let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
@@ -561,26 +592,22 @@ mod jobserver {
                 if read < 0 || write < 0 {
                     return None;
                 }
-                // SAFETY: cargo passes these descriptors open to its build
-                // scripts; they are checked to be pipes before any use and
-                // are never closed here (ManuallyDrop).
+                // SAFETY: cargo passes these descriptors open to the build
+                // scripts it names them to; they are checked to be pipes
+                // before any use and are never closed here (ManuallyDrop).
                 let read = ManuallyDrop::new(unsafe { File::from_raw_fd(read) });
                 let write = ManuallyDrop::new(unsafe { File::from_raw_fd(write) });
                 let is_pipe = |file: &File| file.metadata().is_ok_and(|m| m.file_type().is_fifo());
                 (is_pipe(&read) && is_pipe(&write)).then_some(Client { read, write })
             }
 
-            /// Waits for a token; `None` when the jobserver fails.
-            pub fn acquire(&self) -> Option<Token<'_>> {
+            /// Waits for a token, the byte read; `None` when the jobserver
+            /// fails.
+            pub fn acquire(&self) -> Option<u8> {
                 let mut byte = [0u8];
                 loop {
                     match (&*self.read).read(&mut byte) {
-                        Ok(1) => {
-                            return Some(Token {
-                                client: self,
-                                byte: byte[0],
-                            })
-                        }
+                        Ok(1) => return Some(byte[0]),
                         Ok(_) => return None,
                         Err(e) if e.kind() == ErrorKind::Interrupted => {}
                         // A pipe left non-blocking by another client.
@@ -591,13 +618,12 @@ mod jobserver {
                     }
                 }
             }
-        }
 
-        impl Drop for Token<'_> {
-            fn drop(&mut self) {
+            /// Gives a token back.
+            pub fn release(&self, token: u8) {
                 // A token that cannot be given back is lost to the build
                 // for its rest; nothing better can be done about it here.
-                let _ = (&*self.client.write).write_all(&[self.byte]);
+                let _ = (&*self.write).write_all(&[token]);
             }
         }
     }
