@@ -5,10 +5,13 @@
 // copied or appended.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace feldane::syntax {
@@ -52,10 +55,12 @@ enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
 
 struct Token {
-  TokenKind kind = TokenKind::Punct;
-  Delimiter delimiter = Delimiter::None;  // Open and Close
-  Spacing spacing = Spacing::Alone;       // Punct
-  char punct = 0;                         // Punct: the character
+  /// Ident: the identifier as written, `r#` included for a raw identifier.
+  /// Literal: the literal's source text (quotes, prefixes and suffix
+  /// included). Empty for the other kinds. The bytes belong to the stream
+  /// that holds the token (see `TokenStream`), or are a constant of the
+  /// engine when `fixed_text` is set.
+  std::string_view text;
   /// Open: the span of the whole group. Close: the span of the closing
   /// delimiter (where "unexpected end of input" inside the group points).
   /// Every other token: its own span.
@@ -63,10 +68,13 @@ struct Token {
   /// Open: index of the matching Close minus own index. Close: own index minus
   /// index of the matching Open. Zero for every other kind.
   std::uint32_t extent = 0;
-  /// Ident: the identifier as written, `r#` included for a raw identifier.
-  /// Literal: the literal's source text (quotes, prefixes and suffix
-  /// included). Empty for the other kinds.
-  std::string text;
+  TokenKind kind = TokenKind::Punct;
+  Delimiter delimiter = Delimiter::None;  // Open and Close
+  Spacing spacing = Spacing::Alone;       // Punct
+  char punct = 0;                         // Punct: the character
+  /// `text` lies in static storage: a stream copies the token without its
+  /// bytes.
+  bool fixed_text = false;
 
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view t) const { return kind == TokenKind::Ident && text == t; }
@@ -76,28 +84,80 @@ struct Token {
   bool is_open(Delimiter d) const { return kind == TokenKind::Open && delimiter == d; }
   bool is_close() const { return kind == TokenKind::Close; }
 
-  static Token ident(std::string text, SpanHandle span);
+  /// A token viewing `text`: the stream it is pushed into keeps a copy, so
+  /// `text` needs to live only until then. A temporary string would not:
+  /// push it with `TokenStream::push_ident` / `push_literal` instead.
+  static Token ident(std::string_view text, SpanHandle span);
+  template <class S>
+  requires std::same_as<S, std::string>
+  static Token ident(S&&, SpanHandle) = delete;
   static Token punct_char(char c, Spacing spacing, SpanHandle span);
-  static Token literal(std::string text, SpanHandle span);
+  static Token literal(std::string_view text, SpanHandle span);
+  template <class S>
+  requires std::same_as<S, std::string>
+  static Token literal(S&&, SpanHandle) = delete;
 };
+
+static_assert(std::is_trivially_copyable_v<Token> && std::is_trivially_destructible_v<Token>);
 
 /// A read-only view of consecutive tokens; a well-formed view holds whole
 /// groups only.
 using TokenView = std::span<const Token>;
 
-/// An owned, balanced sequence of tokens.
+/// The bytes of the token texts of one stream, in chunks that never move:
+/// handing the chunks to another store keeps every text where it is.
+class TextStore {
+ public:
+  TextStore() = default;
+  TextStore(TextStore&& other) noexcept;
+  TextStore& operator=(TextStore&& other) noexcept;
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
+  ~TextStore();
+
+  /// A copy of `text` that lives as long as this store (or the one its
+  /// chunks are handed to).
+  std::string_view keep(std::string_view text);
+  /// Room for `bytes` more bytes of text without another allocation.
+  void reserve(std::size_t bytes);
+  /// Takes over `other`'s chunks, leaving it empty.
+  void take(TextStore&& other);
+
+ private:
+  struct Chunk;
+  Chunk* chunks_ = nullptr;  // newest first
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+};
+
+/// An owned, balanced sequence of tokens. The texts of its tokens are in
+/// `texts` (or static): tokens that come in by copy have their texts copied
+/// too, tokens that come in by move bring their store along.
 struct TokenStream {
   std::vector<Token> tokens;
+  TextStore texts;
+
+  TokenStream() = default;
+  TokenStream(TokenStream&&) noexcept = default;
+  TokenStream& operator=(TokenStream&&) noexcept = default;
+  TokenStream(const TokenStream& other);
+  TokenStream& operator=(const TokenStream& other);
+  ~TokenStream() = default;
 
   bool empty() const { return tokens.empty(); }
   std::size_t size() const { return tokens.size(); }
   TokenView view() const { return TokenView(tokens); }
   operator TokenView() const { return view(); }
 
-  void append(TokenView other) { tokens.insert(tokens.end(), other.begin(), other.end()); }
+  void append(TokenView other);
   /// Appends `other`'s tokens, moved rather than copied.
   void append(TokenStream&& other);
-  void push(Token t) { tokens.push_back(std::move(t)); }
+  void push(Token t) {
+    if (!t.fixed_text && !t.text.empty()) t.text = texts.keep(t.text);
+    tokens.push_back(t);
+  }
+  void push_ident(std::string_view text, SpanHandle span) { push(Token::ident(text, span)); }
+  void push_literal(std::string_view text, SpanHandle span) { push(Token::literal(text, span)); }
 
   /// Appends `inner` wrapped in a group with the given delimiter. `span` is
   /// the group's span; `close_span` the closing delimiter's.

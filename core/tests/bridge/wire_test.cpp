@@ -260,7 +260,7 @@ TEST(Wire, EncodingRejectsTokensTheReceiverCannotRebuild) {
       {"unclosed group",
        [](syntax::TokenStream& s) { s.tokens[7] = syntax::Token::punct_char(';', Spacing::Alone, 1); }, 9,
        "token 3: opening delimiter that is never closed"},
-      {"empty literal", [](syntax::TokenStream& s) { s.tokens[5].text.clear(); }, 9, "token 5: identifier or literal"},
+      {"empty literal", [](syntax::TokenStream& s) { s.tokens[5].text = {}; }, 9, "token 5: identifier or literal"},
       {"text on punctuation", [](syntax::TokenStream& s) { s.tokens[1].text = "'"; }, 9, "token 1: text on a token"},
       {"letter as punctuation", [](syntax::TokenStream& s) { s.tokens[9].punct = 'a'; }, 9, "token 9: not a punct"},
       {"quote alone", [](syntax::TokenStream& s) { s.tokens[1].spacing = Spacing::Alone; }, 9,
