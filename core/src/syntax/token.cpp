@@ -146,6 +146,28 @@ void TokenStream::append(TokenStream&& other) {
   texts.take(std::move(other.texts));
 }
 
+TokenStream TokenStream::borrowing(TokenView v) {
+  TokenStream s;
+  s.tokens.assign(v.begin(), v.end());
+  for (Token& t : s.tokens) {
+    if (!t.fixed_text && !t.text.empty()) {
+      t.fixed_text = true;
+      t.borrowed_text = true;
+    }
+  }
+  return s;
+}
+
+void TokenStream::own_borrowed_texts() {
+  for (Token& t : tokens) {
+    if (t.borrowed_text) {
+      t.text = texts.keep(t.text);
+      t.fixed_text = false;
+      t.borrowed_text = false;
+    }
+  }
+}
+
 namespace {
 
 Token delimiter_token(TokenKind kind, Delimiter d, SpanHandle span, std::uint32_t extent) {

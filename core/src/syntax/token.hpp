@@ -72,9 +72,13 @@ struct Token {
   Delimiter delimiter = Delimiter::None;  // Open and Close
   Spacing spacing = Spacing::Alone;       // Punct
   char punct = 0;                         // Punct: the character
-  /// `text` lies in static storage: a stream copies the token without its
+  /// `text` lies in static storage, or in a stream that outlives every
+  /// stream this token is copied to: a stream copies the token without its
   /// bytes.
   bool fixed_text = false;
+  /// `text` belongs to the input of the call being run (see
+  /// `TokenStream::borrowing`); also `fixed_text`.
+  bool borrowed_text = false;
 
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view t) const { return kind == TokenKind::Ident && text == t; }
@@ -164,6 +168,14 @@ struct TokenStream {
   void push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenView inner);
   /// The same, with `inner`'s tokens moved rather than copied.
   void push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenStream&& inner);
+
+  /// A copy of `v` whose tokens view the texts of `v`'s stream rather than
+  /// copy them, and so does every copy made of them: for the input of a
+  /// call, which outlives everything the call builds from it. What the call
+  /// returns takes its own copy of those texts with `own_borrowed_texts`.
+  static TokenStream borrowing(TokenView v);
+  /// Copies the texts that tokens of this stream borrow into its own store.
+  void own_borrowed_texts();
 
   static TokenStream from(TokenView v) {
     TokenStream s;
