@@ -103,6 +103,7 @@ class Lexer {
       : s_(text), spans_(spans), fixed_(fixed), balance_(balance), tracker_(text) {}
 
   ParseResult<TokenStream> run() {
+    if (s_.size() > TokenText::kMaxSize) return error_at(0, 0, "source text longer than 1 GiB");
     // Everything after this check may take the text to be valid UTF-8.
     for (std::size_t k = 0; k < s_.size();) {
       const DecodedChar c = decode_utf8(s_, k);
@@ -180,7 +181,7 @@ class Lexer {
     if (balance_) {
       out_.push(t);
     } else {
-      t.fixed_text = true;
+      t.text = TokenText::fixed(t.text);
       out_.tokens.push_back(t);
     }
   }
@@ -407,7 +408,7 @@ class Lexer {
     open.extent = extent;
     out_.tokens.push_back(open);
     Token doc = Token::ident("doc", h);
-    doc.fixed_text = true;
+    doc.text = TokenText::fixed("doc");
     out_.tokens.push_back(doc);
     out_.tokens.push_back(Token::punct_char('=', Spacing::Alone, h));
     out_.push_literal(quote_string(text), h);

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <ostream>
 #include <utility>
 
 namespace feldane::syntax {
+
+std::ostream& operator<<(std::ostream& os, const TokenText& t) { return os << t.view(); }
 
 Token Token::ident(std::string_view text, SpanHandle span) {
   Token t;
@@ -130,7 +133,7 @@ void TokenStream::append(TokenView other) {
   tokens.reserve(tokens.size() + other.size());
   std::size_t text_bytes = 0;
   for (const Token& t : other) {
-    if (!t.fixed_text) text_bytes += t.text.size();
+    if (!t.text.is_fixed()) text_bytes += t.text.size();
   }
   texts.reserve(text_bytes);
   for (const Token& t : other) push(t);
@@ -150,21 +153,14 @@ TokenStream TokenStream::borrowing(TokenView v) {
   TokenStream s;
   s.tokens.assign(v.begin(), v.end());
   for (Token& t : s.tokens) {
-    if (!t.fixed_text && !t.text.empty()) {
-      t.fixed_text = true;
-      t.borrowed_text = true;
-    }
+    if (!t.text.is_fixed() && !t.text.empty()) t.text = TokenText::borrowed(t.text);
   }
   return s;
 }
 
 void TokenStream::own_borrowed_texts() {
   for (Token& t : tokens) {
-    if (t.borrowed_text) {
-      t.text = texts.keep(t.text);
-      t.fixed_text = false;
-      t.borrowed_text = false;
-    }
+    if (t.text.is_borrowed()) t.text = texts.keep(t.text);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,13 +55,74 @@ enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 /// (`Joint`, as the `:` in `::` or the `'` of a lifetime) or not.
 enum class Spacing : std::uint8_t { Alone, Joint };
 
+/// The text of an identifier or literal token: a view of bytes that the
+/// stream holding the token keeps (see `TokenStream`), or of bytes that
+/// outlive that stream. Compares, converts and slices like a
+/// `std::string_view`.
+class TokenText {
+ public:
+  /// The longest text a token holds.
+  static constexpr std::size_t kMaxSize = (std::size_t{1} << 30) - 1;
+
+  constexpr TokenText() = default;
+  constexpr TokenText(std::string_view s) : data_(s.data()), size_(static_cast<std::uint32_t>(s.size())) {}
+  constexpr TokenText& operator=(std::string_view s) { return *this = TokenText(s); }
+  template <class S>
+  requires std::same_as<S, std::string> TokenText& operator=(S&&) = delete;  // would view a temporary
+
+  /// A text in static storage (or in a stream that outlives every stream
+  /// the token is copied to): streams copy the token without its bytes.
+  static constexpr TokenText fixed(std::string_view s) { return TokenText(s, kFixed); }
+  /// A text of the input of the call being run (`TokenStream::borrowing`):
+  /// fixed until what the call returns takes its own copy.
+  static constexpr TokenText borrowed(std::string_view s) { return TokenText(s, kFixed | kBorrowed); }
+  constexpr bool is_fixed() const { return (size_ & kFixed) != 0; }
+  constexpr bool is_borrowed() const { return (size_ & kBorrowed) != 0; }
+
+  constexpr std::string_view view() const { return {data_, size()}; }
+  constexpr operator std::string_view() const { return view(); }
+  constexpr const char* data() const { return data_; }
+  constexpr std::size_t size() const { return size_ & kSizeBits; }
+  constexpr bool empty() const { return size() == 0; }
+  constexpr char operator[](std::size_t i) const { return data_[i]; }
+  constexpr char front() const { return data_[0]; }
+  constexpr char back() const { return data_[size() - 1]; }
+  constexpr const char* begin() const { return data_; }
+  constexpr const char* end() const { return data_ + size(); }
+  constexpr std::string_view substr(std::size_t pos, std::size_t n = std::string_view::npos) const {
+    return view().substr(pos, n);
+  }
+  constexpr bool starts_with(std::string_view p) const { return view().starts_with(p); }
+  constexpr bool starts_with(char c) const { return view().starts_with(c); }
+  constexpr bool ends_with(std::string_view p) const { return view().ends_with(p); }
+  constexpr bool ends_with(char c) const { return view().ends_with(c); }
+  constexpr std::size_t find(std::string_view p, std::size_t pos = 0) const { return view().find(p, pos); }
+  constexpr std::size_t find(char c, std::size_t pos = 0) const { return view().find(c, pos); }
+
+  friend constexpr bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
+  friend constexpr bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const TokenText& t);
+
+ private:
+  // Where the bytes are, in the top bits of the size (lexer and wire
+  // decoder refuse longer texts).
+  static constexpr std::uint32_t kFixed = 1u << 31;
+  static constexpr std::uint32_t kBorrowed = 1u << 30;
+  static constexpr std::uint32_t kSizeBits = kBorrowed - 1;
+  constexpr TokenText(std::string_view s, std::uint32_t where)
+      : data_(s.data()), size_(static_cast<std::uint32_t>(s.size()) | where) {}
+
+  const char* data_ = nullptr;
+  std::uint32_t size_ = 0;
+};
+
+/// One token, 24 bytes, trivially copyable: its text is a view (the span
+/// lies in the text's tail padding).
 struct Token {
   /// Ident: the identifier as written, `r#` included for a raw identifier.
   /// Literal: the literal's source text (quotes, prefixes and suffix
-  /// included). Empty for the other kinds. The bytes belong to the stream
-  /// that holds the token (see `TokenStream`), or are a constant of the
-  /// engine when `fixed_text` is set.
-  std::string_view text;
+  /// included). Empty for the other kinds.
+  [[no_unique_address]] TokenText text;
   /// Open: the span of the whole group. Close: the span of the closing
   /// delimiter (where "unexpected end of input" inside the group points).
   /// Every other token: its own span.
@@ -72,13 +134,6 @@ struct Token {
   Delimiter delimiter = Delimiter::None;  // Open and Close
   Spacing spacing = Spacing::Alone;       // Punct
   char punct = 0;                         // Punct: the character
-  /// `text` lies in static storage, or in a stream that outlives every
-  /// stream this token is copied to: a stream copies the token without its
-  /// bytes.
-  bool fixed_text = false;
-  /// `text` belongs to the input of the call being run (see
-  /// `TokenStream::borrowing`); also `fixed_text`.
-  bool borrowed_text = false;
 
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view t) const { return kind == TokenKind::Ident && text == t; }
@@ -103,6 +158,9 @@ struct Token {
 };
 
 static_assert(std::is_trivially_copyable_v<Token> && std::is_trivially_destructible_v<Token>);
+#if !defined(_MSC_VER)
+static_assert(sizeof(Token) == 24, "the span lies in the padding of the text");
+#endif
 
 /// A read-only view of consecutive tokens; a well-formed view holds whole
 /// groups only.
@@ -157,7 +215,7 @@ struct TokenStream {
   /// Appends `other`'s tokens, moved rather than copied.
   void append(TokenStream&& other);
   void push(Token t) {
-    if (!t.fixed_text && !t.text.empty()) t.text = texts.keep(t.text);
+    if (!t.text.is_fixed() && !t.text.empty()) t.text = texts.keep(t.text);
     tokens.push_back(t);
   }
   void push_ident(std::string_view text, SpanHandle span) { push(Token::ident(text, span)); }
