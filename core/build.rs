@@ -3,18 +3,96 @@
 //! a C++20 compiler.
 //!
 //! The sources are compiled as unity files, each including a run of
-//! consecutive sources: the standard headers and the engine's own are then
-//! parsed once per unity file instead of once per source. There is one
-//! unity file per job cargo grants, and the runs are cut so that the files
-//! weigh about the same, a source weighing its own bytes plus those of the
-//! engine headers it includes, a sixteenth as much (see `weights`): the
-//! compilers run side by side and finish together.
+//! consecutive sources of one optimization level: the standard headers and
+//! the engine's own are then parsed once per unity file instead of once per
+//! source. Which directory is compiled at which level is the table
+//! `LEVELS`, chosen by what each level costs to compile against what it
+//! saves at run time (see there). The runs are cut so that the files weigh
+//! about the same, a source weighing its own bytes plus a sixteenth of
+//! those of the engine headers it includes (see `weights`).
 //!
-//! The engine is compiled at `-O1`: on its benchmark it runs as fast as at
-//! `-O2` (within a few percent) and compiles in two thirds of the time.
+//! The compilers run side by side, one per job token: the first on the
+//! token cargo gives every build script, each further one on a token taken
+//! from cargo's jobserver (see `jobserver`), so that a build on two CPUs
+//! runs two compilers, or one next to another crate, never more.
+//!
+//! `cc` finds the compiler and its flags for the target and archives the
+//! objects; the compilers themselves are started here, to hold a job token
+//! for each and to say what the engine needs when there is no compiler.
+//! Each unity file's command line is kept beside it in `OUT_DIR`
+//! (`engine_unity_N.cmd`, one argument a line), so that its cost can be
+//! measured again by running the same command.
 
 use std::collections::{BTreeMap, BTreeSet};
 use std::path::{Path, PathBuf};
+use std::process::Command;
+use std::sync::atomic::{AtomicUsize, Ordering};
+
+/// The optimization level of each source directory, by its first path
+/// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
+/// follows `-O` (`"1"`, `"g"`); MSVC, which has no `-Og`, compiles `"g"`
+/// at `/O1`.
+///
+/// Chosen by measurement (g++ 12, x86-64): each directory compiled alone
+/// as one unity file at -O1 and at -Og (CPU seconds of the compiler, about
+/// 1 s of each the standard headers), and the engine's run time on
+/// `examples/bench.rs` through the C entry (`feldane-bench`, linked from
+/// objects built with these flags) with that one directory at -Og and the
+/// rest at -O1, against all at -O1. A directory is at -O1 where -Og slows
+/// the engine down: the lexer and parser, which every token goes through,
+/// and the wire codec, which every token of input and output crosses.
+/// Elsewhere -Og compiles 10 to 35 % faster and runs within the noise of
+/// -O1 (all of them at -Og together: 2 % slower). -O0 compiled no faster
+/// than -Og and ran those directories up to 1.7 times as long; -O2 ran the
+/// engine 5 % faster than -O1 and compiled 30 to 45 % longer. (Clang's -Og
+/// is its -O1.)
+const LEVELS: &[(&str, &str)] = &[
+    // directory      -O1 / -Og compile s, run time with it at -Og
+    ("bridge", "1"),  //   2.7 / 2.0 s, 1.37x
+    ("codegen", "g"), //   7.1 / 5.0 s, 1.01x
+    ("derive", "g"),  //   3.3 / 2.6 s, 1.01x
+    ("error", "g"),   //   2.8 / 1.8 s, 0.98x
+    ("meta", "g"),    //   3.3 / 2.3 s, 1.03x
+    ("options", "g"), //   5.8 / 4.7 s, 1.03x
+    ("syntax", "1"),  //   8.7 / 5.5 s, 1.19x
+    ("usage", "g"),   //   1.8 / 1.6 s, 1.01x
+    ("util", "g"),    //   1.9 / 1.8 s, 0.98x
+];
+const DEFAULT_LEVEL: &str = "g";
+
+/// Where a level comes in the order of the archive: the more optimized,
+/// the earlier.
+fn fastest_first(level: &str) -> usize {
+    ["3", "2", "1", "s", "z", "g", "0"]
+        .iter()
+        .position(|&known| known == level)
+        .unwrap_or(usize::MAX)
+}
+
+/// The most unity files compiled side by side. Each file compiles the
+/// standard headers and the engine's own headers again (four files took a
+/// third more CPU than two), and a cold build of a macro crate compiles
+/// syn, quote and proc-macro2 alongside the engine, so that more CPUs than
+/// this are seldom free for it at once.
+const MAX_UNITS: usize = 4;
+
+/// What the engine asks of the machine, said wherever the compiler is
+/// missing or fails.
+const NEEDS: &str = "feldane's engine is written in C++: building it needs a C++20 compiler, \
+     GCC 11 or newer, Clang 14 or newer, or MSVC 19.30 (Visual Studio 2022) or newer. \
+     Install one, or set CXX to the compiler to use (for example CXX=g++-12 or CXX=clang++)";
+
+fn level_of(source: &Path, root: &Path) -> &'static str {
+    let dir = source
+        .strip_prefix(root)
+        .ok()
+        .and_then(|rest| rest.components().next())
+        .and_then(|first| first.as_os_str().to_str());
+    LEVELS
+        .iter()
+        .find(|(name, _)| Some(*name) == dir)
+        .map_or(DEFAULT_LEVEL, |&(_, level)| level)
+}
 
 fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
     let mut entries: Vec<PathBuf> = std::fs::read_dir(dir)
@@ -86,15 +164,6 @@ fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
         .collect()
 }
 
-/// How many unity files to make: one per job cargo grants.
-fn unity_count(sources: usize) -> usize {
-    let jobs = std::env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or(1);
-    jobs.clamp(1, sources.max(1))
-}
-
 /// Cuts `weights` into at most `parts` runs of consecutive items whose
 /// heaviest run is as light as it can be; returns where each run starts.
 fn balanced_runs(weights: &[u64], parts: usize) -> Vec<usize> {
@@ -125,32 +194,144 @@ fn balanced_runs(weights: &[u64], parts: usize) -> Vec<usize> {
     runs_under(lo)
 }
 
-/// Writes the unity files into `out_dir` and returns their paths.
-fn unity_files(sources: &[PathBuf], root: &Path, out_dir: &Path) -> Vec<PathBuf> {
-    let starts = balanced_runs(&weights(sources, root), unity_count(sources.len()));
-    let ends = starts.iter().skip(1).copied().chain([sources.len()]);
-    starts
-        .iter()
-        .zip(ends)
-        .enumerate()
-        .map(|(i, (&start, end))| {
-            let mut text = String::from("// Generated by feldane_engine's build script.\n");
-            for source in &sources[start..end] {
-                let path = source.to_str().unwrap_or_else(|| {
-                    panic!("engine source path is not UTF-8: {}", source.display())
-                });
-                text.push_str(&format!("#include {path:?}\n"));
+/// One unity file to compile: its sources, level and weight.
+struct Unit {
+    sources: Vec<PathBuf>,
+    level: &'static str,
+    weight: u64,
+}
+
+/// Splits the sources into unity files: one group per level, and `parts`
+/// files in all (at least one per group), each further file going to the
+/// group whose files are heaviest. Returns them heaviest first, the order
+/// in which they are compiled.
+fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
+    let weights = weights(sources, root);
+    // (level, sources, weights), in the order the levels first come.
+    let mut groups: Vec<(&str, Vec<PathBuf>, Vec<u64>)> = Vec::new();
+    for (source, &weight) in sources.iter().zip(&weights) {
+        let level = level_of(source, root);
+        let at = match groups.iter().position(|group| group.0 == level) {
+            Some(at) => at,
+            None => {
+                groups.push((level, Vec::new(), Vec::new()));
+                groups.len() - 1
             }
-            let unit = out_dir.join(format!("engine_unity_{i}.cpp"));
-            // Rewrite only on change, so that an unchanged engine is not
-            // compiled again.
-            if std::fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
-                std::fs::write(&unit, &text)
-                    .unwrap_or_else(|e| panic!("cannot write {}: {e}", unit.display()));
-            }
-            unit
-        })
-        .collect()
+        };
+        groups[at].1.push(source.clone());
+        groups[at].2.push(weight);
+    }
+    let mut counts = vec![1usize; groups.len()];
+    let total = |g: &(&str, Vec<PathBuf>, Vec<u64>)| g.2.iter().sum::<u64>();
+    while counts.iter().sum::<usize>() < parts {
+        let next = (0..groups.len())
+            .filter(|&i| counts[i] < groups[i].1.len())
+            .max_by_key(|&i| total(&groups[i]) / counts[i] as u64);
+        match next {
+            Some(i) => counts[i] += 1,
+            None => break,
+        }
+    }
+    let mut units = Vec::new();
+    for ((level, sources, weights), count) in groups.into_iter().zip(counts) {
+        let starts = balanced_runs(&weights, count);
+        let ends = starts.iter().skip(1).copied().chain([sources.len()]);
+        for (start, end) in starts.iter().copied().zip(ends) {
+            units.push(Unit {
+                sources: sources[start..end].to_vec(),
+                level,
+                weight: weights[start..end].iter().sum(),
+            });
+        }
+    }
+    units.sort_by_key(|unit| std::cmp::Reverse(unit.weight));
+    units
+}
+
+/// Writes a unity file, only on change so that an unchanged engine is not
+/// compiled again.
+fn write_if_changed(path: &Path, text: &str) {
+    if std::fs::read_to_string(path).ok().as_deref() != Some(text) {
+        std::fs::write(path, text)
+            .unwrap_or_else(|e| panic!("cannot write {}: {e}", path.display()));
+    }
+}
+
+fn unity_text(unit: &Unit) -> String {
+    let mut text = String::from("// Generated by feldane_engine's build script.\n");
+    for source in &unit.sources {
+        let path = source
+            .to_str()
+            .unwrap_or_else(|| panic!("engine source path is not UTF-8: {}", source.display()));
+        text.push_str(&format!("#include {path:?}\n"));
+    }
+    text
+}
+
+/// The compiler command for one unity file, from cc's compiler and flags
+/// for the target at the unit's level.
+fn compile_command(tool: &cc::Tool, source: &Path, object: &Path) -> Command {
+    let mut command = tool.to_command();
+    if tool.is_like_msvc() {
+        let mut out = std::ffi::OsString::from("/Fo");
+        out.push(object);
+        command.arg("/c").arg(source).arg(out);
+    } else {
+        command.arg("-c").arg(source).arg("-o").arg(object);
+    }
+    command
+}
+
+/// Stops the build, saying what the engine needs, when the compiler cannot
+/// be started at all; before the compilers start side by side, so that the
+/// message comes once.
+fn check_compiler(tool: &cc::Tool) {
+    let mut probe = tool.to_command();
+    probe
+        .arg("--version")
+        .stdout(std::process::Stdio::null())
+        .stderr(std::process::Stdio::null());
+    if let Err(e) = probe.status() {
+        let program = probe.get_program().to_string_lossy().into_owned();
+        if e.kind() == std::io::ErrorKind::NotFound {
+            panic!("{NEEDS}.\nThe C++ compiler `{program}` was not found: {e}");
+        }
+        panic!("cannot run the C++ compiler `{program}`: {e}");
+    }
+}
+
+/// Runs one compiler; its warnings go to cargo, a failure stops the build
+/// with the compiler's output and what the engine needs.
+fn run_compiler(mut command: Command) {
+    let program = command.get_program().to_string_lossy().into_owned();
+    let output = match command.output() {
+        Ok(output) => output,
+        Err(e) if e.kind() == std::io::ErrorKind::NotFound => {
+            panic!("{NEEDS}.\nThe C++ compiler `{program}` was not found: {e}")
+        }
+        Err(e) => panic!("cannot run the C++ compiler `{program}`: {e}"),
+    };
+    let stderr = String::from_utf8_lossy(&output.stderr);
+    if !output.status.success() {
+        let stdout = String::from_utf8_lossy(&output.stdout);
+        panic!(
+            "the C++ compiler failed ({}) on feldane's engine:\n{stdout}{stderr}\n{NEEDS}.",
+            output.status
+        );
+    }
+    for line in stderr.lines().filter(|line| !line.trim().is_empty()) {
+        println!("cargo:warning={line}");
+    }
+}
+
+/// Saves a command line beside its unity file, one argument a line.
+fn record_command(command: &Command, path: &Path) {
+    let mut text = String::new();
+    for arg in std::iter::once(command.get_program()).chain(command.get_args()) {
+        text.push_str(&arg.to_string_lossy());
+        text.push('\n');
+    }
+    write_if_changed(path, &text);
 }
 
 fn main() {
@@ -175,37 +356,275 @@ fn main() {
         engine.display()
     );
 
-    let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let units = unity_files(&sources, &engine, &out_dir);
+    let jobserver = jobserver::Client::from_env();
+    // As many unity files as cargo's jobs (up to `MAX_UNITS`), when there
+    // are tokens to run them side by side; else one per level, compiled one
+    // after another.
+    let jobs = std::env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse::<usize>().ok())
+        .unwrap_or(1);
+    let parts = if jobserver.is_some() {
+        jobs.min(MAX_UNITS)
+    } else {
+        1
+    };
+    let units = plan_units(&sources, &engine, parts.clamp(1, sources.len()));
 
     let mut build = cc::Build::new();
     build
         .cpp(true)
         .std("c++20")
-        .opt_level(1)
         .debug(false)
         .warnings(true)
         .extra_warnings(true)
         .include(&engine);
-    // One compiler per unity file, all at once: there are as many files as
-    // jobs cargo grants. (cc's own parallel mode would cost a cold build the
-    // compile of its jobserver and libc dependencies first.)
-    let objects: Vec<PathBuf> = std::thread::scope(|scope| {
-        let compilers: Vec<_> = units
+    let is_msvc = build
+        .try_get_compiler()
+        .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"))
+        .is_like_msvc();
+    // One compiler command per level.
+    let mut tools: Vec<(&str, cc::Tool)> = Vec::new();
+    for unit in &units {
+        if tools.iter().any(|(level, _)| *level == unit.level) {
+            continue;
+        }
+        let flag = if is_msvc && unit.level == "g" {
+            "1"
+        } else {
+            unit.level
+        };
+        let tool = build
+            .clone()
+            .opt_level_str(flag)
+            .try_get_compiler()
+            .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"));
+        check_compiler(&tool);
+        tools.push((unit.level, tool));
+    }
+    let tool_of = |level: &str| {
+        tools
             .iter()
-            .map(|unit| {
-                let mut build = build.clone();
-                scope.spawn(move || build.file(unit).compile_intermediates())
+            .find(|(known, _)| *known == level)
+            .map(|(_, tool)| tool)
+            .expect("a compiler for every level")
+    };
+
+    let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
+    let object_ext = if is_msvc { "obj" } else { "o" };
+    let mut commands = Vec::new();
+    let mut objects = Vec::new();
+    for (i, unit) in units.iter().enumerate() {
+        let source = out_dir.join(format!("engine_unity_{i}.cpp"));
+        let object = out_dir.join(format!("engine_unity_{i}.{object_ext}"));
+        write_if_changed(&source, &unity_text(unit));
+        let command = compile_command(tool_of(unit.level), &source, &object);
+        record_command(&command, &out_dir.join(format!("engine_unity_{i}.cmd")));
+        commands.push(command);
+        objects.push(object);
+    }
+    // Units left over from an earlier build with more of them.
+    for i in units.len().. {
+        let stale = out_dir.join(format!("engine_unity_{i}.cmd"));
+        if !stale.exists() {
+            break;
+        }
+        let _ = std::fs::remove_file(stale);
+    }
+
+    match &jobserver {
+        Some(jobserver) => compile_side_by_side(commands, jobserver),
+        None => commands.into_iter().for_each(run_compiler),
+    }
+    // The archive holds the most optimized objects first: an inline
+    // function or template that several unity files compile is taken by the
+    // linker from the first object that has it, and the engine's hot paths
+    // call some of them out of line.
+    let mut archived: Vec<(usize, &PathBuf)> = units
+        .iter()
+        .map(|unit| fastest_first(unit.level))
+        .zip(&objects)
+        .collect();
+    archived.sort_by_key(|&(rank, _)| rank);
+    build
+        .objects(archived.into_iter().map(|(_, object)| object))
+        .try_compile("feldane_engine")
+        .unwrap_or_else(|e| panic!("cannot archive feldane's engine: {e}"));
+}
+
+/// Runs the compilers side by side, one thread each, heaviest first. The
+/// first runs on the build script's own token, each other waits for a
+/// token from the jobserver. Each gives its token back when it is done, but
+/// the last to finish: the first thread, having no token of its own, gives
+/// one as well (otherwise, with `-j1`, the others would wait for ever), so
+/// that the last one's token stands in for the build script's own.
+fn compile_side_by_side(commands: Vec<Command>, jobserver: &jobserver::Client) {
+    let total = commands.len();
+    let finished = AtomicUsize::new(0);
+    std::thread::scope(|scope| {
+        let threads: Vec<_> = commands
+            .into_iter()
+            .enumerate()
+            .map(|(i, command)| {
+                let finished = &finished;
+                scope.spawn(move || {
+                    // The token to give back; the first thread's is the
+                    // build script's own, written as any token is.
+                    let token = if i == 0 {
+                        Some(jobserver::IMPLICIT)
+                    } else {
+                        jobserver.acquire()
+                    };
+                    // Given back even when the compiler fails, so that no
+                    // thread waits for a token that never comes.
+                    let _done = Done {
+                        jobserver,
+                        finished,
+                        total,
+                        token,
+                    };
+                    run_compiler(command);
+                })
             })
             .collect();
-        compilers
-            .into_iter()
-            .flat_map(|compiler| {
-                compiler
-                    .join()
-                    .unwrap_or_else(|panic| std::panic::resume_unwind(panic))
-            })
-            .collect()
+        for thread in threads {
+            thread
+                .join()
+                .unwrap_or_else(|panic| std::panic::resume_unwind(panic));
+        }
     });
-    build.objects(&objects).compile("feldane_engine");
+}
+
+/// A compiler thread's end: its token goes back to the jobserver unless
+/// this thread is the last to finish.
+struct Done<'a> {
+    jobserver: &'a jobserver::Client,
+    finished: &'a AtomicUsize,
+    total: usize,
+    token: Option<u8>,
+}
+
+impl Drop for Done<'_> {
+    fn drop(&mut self) {
+        let last = self.finished.fetch_add(1, Ordering::SeqCst) + 1 == self.total;
+        if let (false, Some(token)) = (last, self.token) {
+            self.jobserver.release(token);
+        }
+    }
+}
+
+/// A client of the jobserver cargo hands its build scripts (the GNU make
+/// protocol): a token is one byte read from it, given back by writing the
+/// same byte. On Unix, `CARGO_MAKEFLAGS` names either two inherited pipe
+/// descriptors, `--jobserver-auth=R,W`, or a named pipe,
+/// `--jobserver-auth=fifo:PATH`. Elsewhere, or when there is none, the
+/// build script has only its own implicit token.
+mod jobserver {
+    #[cfg(unix)]
+    pub use unix::Client;
+
+    /// The byte written for the build script's own token, as GNU make
+    /// writes its tokens.
+    pub const IMPLICIT: u8 = b'+';
+
+    #[cfg(not(unix))]
+    pub struct Client;
+
+    #[cfg(not(unix))]
+    impl Client {
+        pub fn from_env() -> Option<Client> {
+            None
+        }
+
+        pub fn acquire(&self) -> Option<u8> {
+            None
+        }
+
+        pub fn release(&self, _token: u8) {}
+    }
+
+    /// The last jobserver argument of make flags, as make itself reads them.
+    #[cfg_attr(not(unix), allow(dead_code))]
+    pub fn auth_arg(flags: &str) -> Option<&str> {
+        flags
+            .split_whitespace()
+            .filter_map(|arg| {
+                arg.strip_prefix("--jobserver-auth=")
+                    .or_else(|| arg.strip_prefix("--jobserver-fds="))
+            })
+            .next_back()
+    }
+
+    #[cfg(unix)]
+    mod unix {
+        use std::fs::File;
+        use std::io::{ErrorKind, Read, Write};
+        use std::mem::ManuallyDrop;
+        use std::os::unix::fs::FileTypeExt;
+        use std::os::unix::io::FromRawFd;
+
+        pub struct Client {
+            // Descriptors inherited from cargo stay open when the client
+            // goes: they are cargo's.
+            read: ManuallyDrop<File>,
+            write: ManuallyDrop<File>,
+        }
+
+        impl Client {
+            pub fn from_env() -> Option<Client> {
+                let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
+                let auth = super::auth_arg(&flags)?;
+                if let Some(path) = auth.strip_prefix("fifo:") {
+                    let fifo = std::fs::OpenOptions::new()
+                        .read(true)
+                        .write(true)
+                        .open(path)
+                        .ok()?;
+                    let write = fifo.try_clone().ok()?;
+                    return Some(Client {
+                        read: ManuallyDrop::new(fifo),
+                        write: ManuallyDrop::new(write),
+                    });
+                }
+                let (read, write) = auth.split_once(',')?;
+                let read: i32 = read.parse().ok()?;
+                let write: i32 = write.parse().ok()?;
+                if read < 0 || write < 0 {
+                    return None;
+                }
+                // SAFETY: cargo passes these descriptors open to the build
+                // scripts it names them to; they are checked to be pipes
+                // before any use and are never closed here (ManuallyDrop).
+                let read = ManuallyDrop::new(unsafe { File::from_raw_fd(read) });
+                let write = ManuallyDrop::new(unsafe { File::from_raw_fd(write) });
+                let is_pipe = |file: &File| file.metadata().is_ok_and(|m| m.file_type().is_fifo());
+                (is_pipe(&read) && is_pipe(&write)).then_some(Client { read, write })
+            }
+
+            /// Waits for a token, the byte read; `None` when the jobserver
+            /// fails.
+            pub fn acquire(&self) -> Option<u8> {
+                let mut byte = [0u8];
+                loop {
+                    match (&*self.read).read(&mut byte) {
+                        Ok(1) => return Some(byte[0]),
+                        Ok(_) => return None,
+                        Err(e) if e.kind() == ErrorKind::Interrupted => {}
+                        // A pipe left non-blocking by another client.
+                        Err(e) if e.kind() == ErrorKind::WouldBlock => {
+                            std::thread::sleep(std::time::Duration::from_millis(5));
+                        }
+                        Err(_) => return None,
+                    }
+                }
+            }
+
+            /// Gives a token back.
+            pub fn release(&self, token: u8) {
+                // A token that cannot be given back is lost to the build
+                // for its rest; nothing better can be done about it here.
+                let _ = (&*self.write).write_all(&[token]);
+            }
+        }
+    }
 }

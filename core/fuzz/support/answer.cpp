@@ -37,7 +37,7 @@ TokenStream without_invisible_groups(TokenView tokens) {
     copy.span = syntax::kCallSite;
     if (t.is_literal() && t.text.starts_with('-')) {
       out.push(Token::punct_char('-', syntax::Spacing::Alone, syntax::kCallSite));
-      copy.text.erase(0, 1);
+      copy.text = copy.text.substr(1);
     }
     if (t.is_open()) {
       open.push_back(out.size());

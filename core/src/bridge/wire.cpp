@@ -158,7 +158,9 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
         return at_token(i, "text range " + std::to_string(offset) + "+" + std::to_string(length) +
                                " runs past the text area of " + std::to_string(text.size()) + " bytes");
       }
-      t.text = std::string(text.substr(offset, length));
+      if (length > syntax::TokenText::kMaxSize)
+        return at_token(i, "text of " + std::to_string(length) + " bytes is too long");
+      t.text = text.substr(offset, length);
     } else if (offset != 0 || length != 0) {
       return at_token(i, "text range on a token that carries no text");
     }

@@ -10,13 +10,18 @@ namespace feldane::derive {
 namespace {
 
 syntax::TokenStream parse_and_run(syntax::TokenView item, syntax::TokenStream (*driver)(const syntax::DeriveInput&)) {
-  syntax::ParseResult<syntax::DeriveInput> input = syntax::parse_all(item, syntax::parse_derive_input);
+  // The item's texts stay where they are for the whole run; only what is
+  // returned takes a copy of those it holds.
+  const syntax::TokenStream borrowed = syntax::TokenStream::borrowing(item);
+  syntax::ParseResult<syntax::DeriveInput> input = syntax::parse_all(borrowed, syntax::parse_derive_input);
   if (!input) {
     syntax::TokenStream out;
     for (const syntax::ParseMessage& m : input.error().messages()) write_compile_error(out, m.message, m.span);
     return out;
   }
-  return driver(input.value());
+  syntax::TokenStream out = driver(input.value());
+  out.own_borrowed_texts();
+  return out;
 }
 
 }  // namespace

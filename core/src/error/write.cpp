@@ -43,7 +43,8 @@ void write_compile_error(syntax::TokenStream& out, std::string_view message, Spa
   out.push(Token::punct_char(':', Spacing::Alone, span.lo));
   out.push(Token::ident("compile_error", span.lo));
   out.push(Token::punct_char('!', Spacing::Alone, span.hi));
-  const Token message_literal = Token::literal(syntax::quote_string(message), span.hi);
+  const std::string quoted = syntax::quote_string(message);
+  const Token message_literal = Token::literal(quoted, span.hi);
   out.push_group(syntax::Delimiter::Brace, span.hi, span.hi, syntax::TokenView(&message_literal, 1));
 }
 

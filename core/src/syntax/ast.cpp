@@ -17,9 +17,7 @@ void push_punct(TokenStream& out, char c, SpanHandle span, Spacing spacing = Spa
   out.push(Token::punct_char(c, spacing, span));
 }
 
-void push_ident(TokenStream& out, std::string_view text, SpanHandle span) {
-  out.push(Token::ident(std::string(text), span));
-}
+void push_ident(TokenStream& out, std::string_view text, SpanHandle span) { out.push_ident(text, span); }
 
 void bounds_to_tokens(TokenStream& out, const std::vector<TypeParamBound>& bounds, SpanHandle span) {
   for (std::size_t i = 0; i < bounds.size(); ++i) {
@@ -101,9 +99,9 @@ void Lit::to_tokens(TokenStream& out) const {
     // A negative number is a minus sign and the literal, as the compiler
     // hands it over.
     push_punct(out, '-', span);
-    out.push(Token::literal(repr.substr(1), span));
+    out.push_literal(std::string_view(repr).substr(1), span);
   } else {
-    out.push(Token::literal(repr, span));
+    out.push_literal(repr, span);
   }
 }
 

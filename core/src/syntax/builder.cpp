@@ -1,7 +1,6 @@
 // The token builder: fixed texts lexed at a chosen span, balanced at the end.
 #include "syntax/builder.hpp"
 
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -16,49 +15,45 @@ TokenBuilder& TokenBuilder::text(std::string_view fixed_text) {
   if (!lexed) {
     stop("internal error: the fixed text `" + std::string(fixed_text) + "` does not lex: " + lexed.error().message());
   }
-  for (auto& t : lexed.value()) toks_.push_back(std::move(t));
+  out_.append(std::move(lexed).value());
   return *this;
 }
 
 TokenBuilder& TokenBuilder::ident(std::string_view name, SpanHandle span) {
-  toks_.push_back(Token::ident(std::string(name), span));
+  out_.push_ident(name, span);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::str(std::string_view value, SpanHandle span) {
-  toks_.push_back(Token::literal(quote_string(value), span));
+  out_.push_literal(quote_string(value), span);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::integer(std::uint64_t value, SpanHandle span) {
-  toks_.push_back(Token::literal(std::to_string(value), span));
+  out_.push_literal(std::to_string(value), span);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::tokens(TokenView v) {
-  toks_.insert(toks_.end(), v.begin(), v.end());
+  out_.append(v);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::tokens(TokenStream&& s) {
-  if (toks_.empty()) {
-    toks_ = std::move(s.tokens);
-  } else {
-    toks_.insert(toks_.end(), std::make_move_iterator(s.tokens.begin()), std::make_move_iterator(s.tokens.end()));
-  }
-  s.tokens.clear();
+  out_.append(std::move(s));
   return *this;
 }
 
 TokenStream TokenBuilder::finish() && {
+  std::vector<Token>& toks = out_.tokens;
   std::vector<std::size_t> open;
-  for (std::size_t i = 0; i < toks_.size(); ++i) {
-    Token& t = toks_[i];
+  for (std::size_t i = 0; i < toks.size(); ++i) {
+    Token& t = toks[i];
     if (t.kind == TokenKind::Open) {
       open.push_back(i);
     } else if (t.kind == TokenKind::Close) {
       if (open.empty()) stop("internal error: generated tokens close a delimiter that was never opened");
-      Token& o = toks_[open.back()];
+      Token& o = toks[open.back()];
       if (o.delimiter != t.delimiter) stop("internal error: generated tokens close a delimiter with another one");
       const auto extent = static_cast<std::uint32_t>(i - open.back());
       o.extent = extent;
@@ -67,9 +62,7 @@ TokenStream TokenBuilder::finish() && {
     }
   }
   if (!open.empty()) stop("internal error: generated tokens leave a delimiter open");
-  TokenStream s;
-  s.tokens = std::move(toks_);
-  return s;
+  return std::move(out_);
 }
 
 }  // namespace feldane::syntax

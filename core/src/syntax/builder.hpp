@@ -25,8 +25,9 @@ class TokenBuilder {
   SpanHandle current_span() const { return span_; }
 
   /// Appends the tokens of the Rust fragment `fixed_text`, every one at the
-  /// current span. The text is a constant of the engine; one that does not
-  /// lex is an internal fault and stops.
+  /// current span. The text is a constant of the engine, in static storage
+  /// (the tokens view it); one that does not lex is an internal fault and
+  /// stops.
   TokenBuilder& text(std::string_view fixed_text);
   TokenBuilder& ident(std::string_view name, SpanHandle span);
   /// A string literal whose value is `value`.
@@ -41,9 +42,8 @@ class TokenBuilder {
   /// Appends any node with a `to_tokens(TokenStream&)` member.
   template <class Node>
   TokenBuilder& node(const Node& n) {
-    TokenStream s;
-    n.to_tokens(s);
-    return tokens(std::move(s));
+    n.to_tokens(out_);
+    return *this;
   }
 
   /// The balanced stream. Unbalanced delimiters are an internal fault and
@@ -51,7 +51,7 @@ class TokenBuilder {
   TokenStream finish() &&;
 
  private:
-  std::vector<Token> toks_;
+  TokenStream out_;
   SpanHandle span_;
 };
 

@@ -97,11 +97,13 @@ class PositionTracker {
 class Lexer {
  public:
   /// `spans` null: every token gets `fixed`. `balance` false: delimiters are
-  /// not matched and groups keep extent 0.
+  /// not matched and groups keep extent 0, and `text` is a constant of the
+  /// engine that the tokens view rather than copy.
   Lexer(std::string_view text, const SpanAllocator* spans, SpanHandle fixed, bool balance)
       : s_(text), spans_(spans), fixed_(fixed), balance_(balance), tracker_(text) {}
 
-  ParseResult<std::vector<Token>> run() {
+  ParseResult<TokenStream> run() {
+    if (s_.size() > TokenText::kMaxSize) return error_at(0, 0, "source text longer than 1 GiB");
     // Everything after this check may take the text to be valid UTF-8.
     for (std::size_t k = 0; k < s_.size();) {
       const DecodedChar c = decode_utf8(s_, k);
@@ -169,8 +171,19 @@ class Lexer {
 
   void push_literal(std::size_t start, std::size_t end) {
     const SpanHandle h = span(start, end);
-    out_.push_back(Token::literal(std::string(s_.substr(start, end - start)), h));
+    push_source_text(Token::literal(s_.substr(start, end - start), h));
     i_ = end;
+  }
+
+  /// An identifier or literal whose text is a slice of the source: viewed
+  /// when the source is a constant of the engine, else copied.
+  void push_source_text(Token t) {
+    if (balance_) {
+      out_.push(t);
+    } else {
+      t.text = TokenText::fixed(t.text);
+      out_.tokens.push_back(t);
+    }
   }
 
   Error step() {
@@ -206,7 +219,7 @@ class Lexer {
     const bool comment_follows = next == '/' && (at(i_ + 2) == '/' || at(i_ + 2) == '*');
     const Spacing spacing = is_punct_char(next) && next != '\'' && !comment_follows ? Spacing::Joint : Spacing::Alone;
     const SpanHandle h = span(i_, i_ + 1);
-    out_.push_back(Token::punct_char(c, spacing, h));
+    out_.tokens.push_back(Token::punct_char(c, spacing, h));
     ++i_;
     return std::nullopt;
   }
@@ -222,7 +235,7 @@ class Lexer {
       }
     }
     const SpanHandle h = span(start, end);
-    out_.push_back(Token::ident(std::string(s_.substr(start, end - start)), h));
+    push_source_text(Token::ident(s_.substr(start, end - start), h));
     i_ = end;
     return std::nullopt;
   }
@@ -298,7 +311,7 @@ class Lexer {
     const std::size_t end = ident_end(name + decode_utf8(s_, name).length);
     if (at(end) == '\'') return error_at(start, end + 1, "character literal may only contain one codepoint");
     const SpanHandle quote_span = span(start, start + 1);
-    out_.push_back(Token::punct_char('\'', Spacing::Joint, quote_span));
+    out_.tokens.push_back(Token::punct_char('\'', Spacing::Joint, quote_span));
     return identifier(start + 1, name);
   }
 
@@ -386,20 +399,22 @@ class Lexer {
   void push_doc(std::size_t start, std::size_t end, bool inner, std::string_view text) {
     const SpanHandle h = span(start, end);
     const std::uint32_t extent = balance_ ? 4 : 0;
-    out_.push_back(Token::punct_char('#', inner ? Spacing::Joint : Spacing::Alone, h));
-    if (inner) out_.push_back(Token::punct_char('!', Spacing::Alone, h));
+    out_.tokens.push_back(Token::punct_char('#', inner ? Spacing::Joint : Spacing::Alone, h));
+    if (inner) out_.tokens.push_back(Token::punct_char('!', Spacing::Alone, h));
     Token open;
     open.kind = TokenKind::Open;
     open.delimiter = Delimiter::Bracket;
     open.span = h;
     open.extent = extent;
-    out_.push_back(open);
-    out_.push_back(Token::ident("doc", h));
-    out_.push_back(Token::punct_char('=', Spacing::Alone, h));
-    out_.push_back(Token::literal(quote_string(text), h));
+    out_.tokens.push_back(open);
+    Token doc = Token::ident("doc", h);
+    doc.text = TokenText::fixed("doc");
+    out_.tokens.push_back(doc);
+    out_.tokens.push_back(Token::punct_char('=', Spacing::Alone, h));
+    out_.push_literal(quote_string(text), h);
     Token close = open;
     close.kind = TokenKind::Close;
-    out_.push_back(std::move(close));
+    out_.tokens.push_back(std::move(close));
   }
 
   Error open_group(char c) {
@@ -407,11 +422,11 @@ class Lexer {
     t.kind = TokenKind::Open;
     t.delimiter = delimiter_of(c);
     if (balance_) {
-      stack_.push_back({out_.size(), position(i_), t.delimiter});
+      stack_.push_back({out_.tokens.size(), position(i_), t.delimiter});
     } else {
       t.span = span(i_, i_ + 1);
     }
-    out_.push_back(std::move(t));
+    out_.tokens.push_back(std::move(t));
     ++i_;
     return std::nullopt;
   }
@@ -431,15 +446,15 @@ class Lexer {
       stack_.pop_back();
       const SourcePosition close_start = position(at_close);
       const SourcePosition close_end = position(at_close + 1);
-      const auto extent = static_cast<std::uint32_t>(out_.size() - g.index);
-      out_[g.index].span = span(g.start_pos, close_end);
-      out_[g.index].extent = extent;
+      const auto extent = static_cast<std::uint32_t>(out_.tokens.size() - g.index);
+      out_.tokens[g.index].span = span(g.start_pos, close_end);
+      out_.tokens[g.index].extent = extent;
       t.span = span(close_start, close_end);
       t.extent = extent;
     } else {
       t.span = span(at_close, at_close + 1);
     }
-    out_.push_back(std::move(t));
+    out_.tokens.push_back(std::move(t));
     ++i_;
     return std::nullopt;
   }
@@ -450,28 +465,21 @@ class Lexer {
   bool balance_;
   PositionTracker tracker_;
   std::size_t i_ = 0;
-  std::vector<Token> out_;
+  TokenStream out_;
   std::vector<OpenGroup> stack_;
 };
-
-ParseResult<TokenStream> balanced(ParseResult<std::vector<Token>> r) {
-  if (!r) return std::move(r).error();
-  TokenStream s;
-  s.tokens = std::move(r).value();
-  return s;
-}
 
 }  // namespace
 
 ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans) {
-  return balanced(Lexer(text, &spans, kCallSite, true).run());
+  return Lexer(text, &spans, kCallSite, true).run();
 }
 
 ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span) {
-  return balanced(Lexer(text, nullptr, span, true).run());
+  return Lexer(text, nullptr, span, true).run();
 }
 
-ParseResult<std::vector<Token>> lex_fragment(std::string_view text, SpanHandle span) {
+ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span) {
   return Lexer(text, nullptr, span, false).run();
 }
 

@@ -33,7 +33,8 @@ ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span);
 
 /// Lexes a fragment that may open or close delimiters without balancing
 /// them; Open/Close tokens get `extent` 0. Used by the token builder, which
-/// balances the whole stream when it is finished.
-ParseResult<std::vector<Token>> lex_fragment(std::string_view text, SpanHandle span);
+/// balances the whole stream when it is finished. `text` must be in static
+/// storage: the tokens view it.
+ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span);
 
 }  // namespace feldane::syntax

@@ -74,7 +74,7 @@ bool peek_single_punct(const Cursor& c, char ch) {
 ParseResult<Ident> parse_plain_ident(Cursor& c) {
   const Token* t = c.peek();
   if (!t || !t->is_ident() || is_keyword(t->text)) return c.expected("identifier");
-  Ident id{t->text, t->span};
+  Ident id{std::string(t->text), t->span};
   c.advance();
   return id;
 }
@@ -102,7 +102,7 @@ bool is_number(const Token* t) {
 ParseResult<Ident> parse_ident(Cursor& c) {
   const Token* t = c.peek();
   if (!t || !t->is_ident()) return c.expected("identifier");
-  Ident id{t->text, t->span};
+  Ident id{std::string(t->text), t->span};
   c.advance();
   return id;
 }
@@ -112,7 +112,7 @@ ParseResult<Lifetime> parse_lifetime(Cursor& c) {
   Lifetime lt;
   lt.apostrophe = c.peek()->span;
   c.advance();
-  lt.ident = Ident{c.peek()->text, c.peek()->span};
+  lt.ident = Ident{std::string(c.peek()->text), c.peek()->span};
   c.advance();
   return lt;
 }
@@ -141,7 +141,7 @@ ParseResult<Lit> parse_lit(Cursor& c) {
   } else if (t->is_punct('-') && detail::is_number(c.peek(1))) {
     const Token* num = c.peek(1);
     lit.kind = classify_literal(num->text);
-    lit.repr = "-" + num->text;
+    lit.repr = "-" + std::string(num->text);
     lit.span = num->span;
     c.advance();
   } else {

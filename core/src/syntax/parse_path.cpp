@@ -24,7 +24,7 @@ bool peek_args_open(const Cursor& c, bool expr_style) {
 ParseResult<PathSegment> parse_segment(Cursor& c, bool expr_style) {
   if (!peek_segment_ident(c)) return c.expected("identifier");
   PathSegment seg;
-  seg.ident = Ident{c.peek()->text, c.peek()->span};
+  seg.ident = Ident{std::string(c.peek()->text), c.peek()->span};
   c.advance();
   if (seg.ident.text != "super" && seg.ident.text != "self" && seg.ident.text != "crate" &&
       peek_args_open(c, expr_style)) {

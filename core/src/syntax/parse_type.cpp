@@ -14,7 +14,7 @@ bool peek_path_start(const Cursor& c) {
   if (!t) return false;
   if (c.peek_op("::")) return true;
   if (!t->is_ident()) return false;
-  const std::string& w = t->text;
+  const std::string_view w = t->text;
   return !is_keyword(w) || w == "self" || w == "super" || w == "crate" || w == "Self";
 }
 
@@ -117,7 +117,7 @@ ParseResult<Type> parse_bare_fn(Cursor& c, std::size_t start) {
       Cursor probe = inner.fork();
       probe.advance();
       if (peek_single_punct(probe, ':')) {
-        arg.name = Ident{t->text, t->span};
+        arg.name = Ident{std::string(t->text), t->span};
         inner.advance();
         inner.advance();
       }

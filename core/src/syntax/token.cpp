@@ -1,16 +1,22 @@
-// Token constructors and group building.
+// Token constructors, the text store, and group building.
 #include "syntax/token.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <new>
+#include <ostream>
 #include <utility>
 
 namespace feldane::syntax {
 
-Token Token::ident(std::string text, SpanHandle span) {
+std::ostream& operator<<(std::ostream& os, const TokenText& t) { return os << t.view(); }
+
+Token Token::ident(std::string_view text, SpanHandle span) {
   Token t;
   t.kind = TokenKind::Ident;
   t.span = span;
-  t.text = std::move(text);
+  t.text = text;
   return t;
 }
 
@@ -23,22 +29,139 @@ Token Token::punct_char(char c, Spacing spacing, SpanHandle span) {
   return t;
 }
 
-Token Token::literal(std::string text, SpanHandle span) {
+Token Token::literal(std::string_view text, SpanHandle span) {
   Token t;
   t.kind = TokenKind::Literal;
   t.span = span;
-  t.text = std::move(text);
+  t.text = text;
   return t;
+}
+
+// A chunk is this header followed by its bytes, in one allocation.
+struct TextStore::Chunk {
+  Chunk* next;
+  std::size_t size;
+};
+
+namespace {
+
+constexpr std::size_t kSmallestChunk = 32;
+constexpr std::size_t kLargestChunk = 64 * 1024;
+
+}  // namespace
+
+TextStore::TextStore(TextStore&& other) noexcept
+    : chunks_(std::exchange(other.chunks_, nullptr)),
+      free_(std::exchange(other.free_, nullptr)),
+      left_(std::exchange(other.left_, 0)) {}
+
+TextStore& TextStore::operator=(TextStore&& other) noexcept {
+  if (this != &other) {
+    TextStore old(std::move(*this));
+    chunks_ = std::exchange(other.chunks_, nullptr);
+    free_ = std::exchange(other.free_, nullptr);
+    left_ = std::exchange(other.left_, 0);
+  }
+  return *this;
+}
+
+TextStore::~TextStore() {
+  while (chunks_ != nullptr) {
+    Chunk* next = chunks_->next;
+    ::operator delete(chunks_);
+    chunks_ = next;
+  }
+}
+
+void TextStore::reserve(std::size_t bytes) {
+  if (bytes <= left_) return;
+  // Small streams (a node's own tokens) get a chunk of just their size;
+  // streams that keep growing get chunks twice as large each time.
+  const std::size_t grown = chunks_ == nullptr ? 0 : std::min(chunks_->size * 2, kLargestChunk);
+  const std::size_t size = std::max({grown, bytes, kSmallestChunk});
+  auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + size));
+  chunk->size = size;
+  chunk->next = chunks_;
+  chunks_ = chunk;
+  free_ = reinterpret_cast<char*>(chunk + 1);
+  left_ = size;
+}
+
+std::string_view TextStore::keep(std::string_view text) {
+  reserve(text.size());
+  std::memcpy(free_, text.data(), text.size());
+  const std::string_view kept(free_, text.size());
+  free_ += text.size();
+  left_ -= text.size();
+  return kept;
+}
+
+void TextStore::take(TextStore&& other) {
+  if (other.chunks_ == nullptr) return;
+  if (chunks_ == nullptr) {
+    *this = std::move(other);
+    return;
+  }
+  // Splice other's chunks in behind the newest one, which keeps its free
+  // room for the next text.
+  Chunk* last = other.chunks_;
+  while (last->next != nullptr) last = last->next;
+  last->next = chunks_->next;
+  chunks_->next = other.chunks_;
+  other.chunks_ = nullptr;
+  other.free_ = nullptr;
+  other.left_ = 0;
+}
+
+TokenStream::TokenStream(const TokenStream& other) { append(other.view()); }
+
+TokenStream& TokenStream::operator=(const TokenStream& other) {
+  if (this != &other) {
+    TokenStream copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+void TokenStream::append(TokenView other) {
+  if (!tokens.empty() && other.data() >= tokens.data() && other.data() < tokens.data() + tokens.size()) {
+    // A slice of this very stream: copy it out before the buffer grows.
+    const std::vector<Token> copy(other.begin(), other.end());
+    append(TokenView(copy));
+    return;
+  }
+  tokens.reserve(tokens.size() + other.size());
+  std::size_t text_bytes = 0;
+  for (const Token& t : other) {
+    if (!t.text.is_fixed()) text_bytes += t.text.size();
+  }
+  texts.reserve(text_bytes);
+  for (const Token& t : other) push(t);
 }
 
 void TokenStream::append(TokenStream&& other) {
   if (tokens.empty()) {
     tokens = std::move(other.tokens);
   } else {
-    tokens.insert(tokens.end(), std::make_move_iterator(other.tokens.begin()),
-                  std::make_move_iterator(other.tokens.end()));
+    tokens.insert(tokens.end(), other.tokens.begin(), other.tokens.end());
   }
   other.tokens.clear();
+  texts.take(std::move(other.texts));
+}
+
+TokenStream TokenStream::borrowing(TokenView v) {
+  TokenStream s;
+  s.tokens.assign(v.begin(), v.end());
+  for (Token& t : s.tokens) {
+    if (!t.text.is_fixed() && !t.text.empty()) t.text = TokenText::borrowed(t.text);
+  }
+  return s;
+}
+
+void TokenStream::own_borrowed_texts() {
+  for (Token& t : tokens) {
+    if (t.text.is_borrowed()) t.text = texts.keep(t.text);
+  }
 }
 
 namespace {
@@ -64,13 +187,14 @@ void TokenStream::push_group(Delimiter d, SpanHandle span, SpanHandle close_span
 
 void TokenStream::push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenStream&& inner) {
   const auto extent = static_cast<std::uint32_t>(inner.size() + 1);
+  texts.take(std::move(inner.texts));
   std::vector<Token>& body = inner.tokens;
   if (body.capacity() >= tokens.size() + body.size() + 2) {
     // The group's contents are usually the larger part, in a buffer with
     // room to spare: put what comes before them there too, rather than
     // moving everything into a second buffer as large.
     tokens.push_back(delimiter_token(TokenKind::Open, d, span, extent));
-    body.insert(body.begin(), std::make_move_iterator(tokens.begin()), std::make_move_iterator(tokens.end()));
+    body.insert(body.begin(), tokens.begin(), tokens.end());
     body.push_back(delimiter_token(TokenKind::Close, d, close_span, extent));
     tokens = std::move(body);
     body.clear();
@@ -78,8 +202,7 @@ void TokenStream::push_group(Delimiter d, SpanHandle span, SpanHandle close_span
   }
   tokens.reserve(tokens.size() + inner.size() + 2);
   tokens.push_back(delimiter_token(TokenKind::Open, d, span, extent));
-  tokens.insert(tokens.end(), std::make_move_iterator(inner.tokens.begin()),
-                std::make_move_iterator(inner.tokens.end()));
+  tokens.insert(tokens.end(), inner.tokens.begin(), inner.tokens.end());
   inner.tokens.clear();
   tokens.push_back(delimiter_token(TokenKind::Close, d, close_span, extent));
 }

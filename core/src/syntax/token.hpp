@@ -5,10 +5,14 @@
 // copied or appended.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace feldane::syntax {
@@ -51,11 +55,74 @@ enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 /// (`Joint`, as the `:` in `::` or the `'` of a lifetime) or not.
 enum class Spacing : std::uint8_t { Alone, Joint };
 
+/// The text of an identifier or literal token: a view of bytes that the
+/// stream holding the token keeps (see `TokenStream`), or of bytes that
+/// outlive that stream. Compares, converts and slices like a
+/// `std::string_view`.
+class TokenText {
+ public:
+  /// The longest text a token holds.
+  static constexpr std::size_t kMaxSize = (std::size_t{1} << 30) - 1;
+
+  constexpr TokenText() = default;
+  constexpr TokenText(std::string_view s) : data_(s.data()), size_(static_cast<std::uint32_t>(s.size())) {}
+  constexpr TokenText& operator=(std::string_view s) { return *this = TokenText(s); }
+  template <class S>
+  requires std::same_as<S, std::string> TokenText& operator=(S&&) = delete;  // would view a temporary
+
+  /// A text in static storage (or in a stream that outlives every stream
+  /// the token is copied to): streams copy the token without its bytes.
+  static constexpr TokenText fixed(std::string_view s) { return TokenText(s, kFixed); }
+  /// A text of the input of the call being run (`TokenStream::borrowing`):
+  /// fixed until what the call returns takes its own copy.
+  static constexpr TokenText borrowed(std::string_view s) { return TokenText(s, kFixed | kBorrowed); }
+  constexpr bool is_fixed() const { return (size_ & kFixed) != 0; }
+  constexpr bool is_borrowed() const { return (size_ & kBorrowed) != 0; }
+
+  constexpr std::string_view view() const { return {data_, size()}; }
+  constexpr operator std::string_view() const { return view(); }
+  constexpr const char* data() const { return data_; }
+  constexpr std::size_t size() const { return size_ & kSizeBits; }
+  constexpr bool empty() const { return size() == 0; }
+  constexpr char operator[](std::size_t i) const { return data_[i]; }
+  constexpr char front() const { return data_[0]; }
+  constexpr char back() const { return data_[size() - 1]; }
+  constexpr const char* begin() const { return data_; }
+  constexpr const char* end() const { return data_ + size(); }
+  constexpr std::string_view substr(std::size_t pos, std::size_t n = std::string_view::npos) const {
+    return view().substr(pos, n);
+  }
+  constexpr bool starts_with(std::string_view p) const { return view().starts_with(p); }
+  constexpr bool starts_with(char c) const { return view().starts_with(c); }
+  constexpr bool ends_with(std::string_view p) const { return view().ends_with(p); }
+  constexpr bool ends_with(char c) const { return view().ends_with(c); }
+  constexpr std::size_t find(std::string_view p, std::size_t pos = 0) const { return view().find(p, pos); }
+  constexpr std::size_t find(char c, std::size_t pos = 0) const { return view().find(c, pos); }
+
+  friend constexpr bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
+  friend constexpr bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const TokenText& t);
+
+ private:
+  // Where the bytes are, in the top bits of the size (lexer and wire
+  // decoder refuse longer texts).
+  static constexpr std::uint32_t kFixed = 1u << 31;
+  static constexpr std::uint32_t kBorrowed = 1u << 30;
+  static constexpr std::uint32_t kSizeBits = kBorrowed - 1;
+  constexpr TokenText(std::string_view s, std::uint32_t where)
+      : data_(s.data()), size_(static_cast<std::uint32_t>(s.size()) | where) {}
+
+  const char* data_ = nullptr;
+  std::uint32_t size_ = 0;
+};
+
+/// One token, 24 bytes, trivially copyable: its text is a view (the span
+/// lies in the text's tail padding).
 struct Token {
-  TokenKind kind = TokenKind::Punct;
-  Delimiter delimiter = Delimiter::None;  // Open and Close
-  Spacing spacing = Spacing::Alone;       // Punct
-  char punct = 0;                         // Punct: the character
+  /// Ident: the identifier as written, `r#` included for a raw identifier.
+  /// Literal: the literal's source text (quotes, prefixes and suffix
+  /// included). Empty for the other kinds.
+  [[no_unique_address]] TokenText text;
   /// Open: the span of the whole group. Close: the span of the closing
   /// delimiter (where "unexpected end of input" inside the group points).
   /// Every other token: its own span.
@@ -63,10 +130,10 @@ struct Token {
   /// Open: index of the matching Close minus own index. Close: own index minus
   /// index of the matching Open. Zero for every other kind.
   std::uint32_t extent = 0;
-  /// Ident: the identifier as written, `r#` included for a raw identifier.
-  /// Literal: the literal's source text (quotes, prefixes and suffix
-  /// included). Empty for the other kinds.
-  std::string text;
+  TokenKind kind = TokenKind::Punct;
+  Delimiter delimiter = Delimiter::None;  // Open and Close
+  Spacing spacing = Spacing::Alone;       // Punct
+  char punct = 0;                         // Punct: the character
 
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view t) const { return kind == TokenKind::Ident && text == t; }
@@ -76,34 +143,97 @@ struct Token {
   bool is_open(Delimiter d) const { return kind == TokenKind::Open && delimiter == d; }
   bool is_close() const { return kind == TokenKind::Close; }
 
-  static Token ident(std::string text, SpanHandle span);
+  /// A token viewing `text`: the stream it is pushed into keeps a copy, so
+  /// `text` needs to live only until then. A temporary string would not:
+  /// push it with `TokenStream::push_ident` / `push_literal` instead.
+  static Token ident(std::string_view text, SpanHandle span);
+  template <class S>
+  requires std::same_as<S, std::string>
+  static Token ident(S&&, SpanHandle) = delete;
   static Token punct_char(char c, Spacing spacing, SpanHandle span);
-  static Token literal(std::string text, SpanHandle span);
+  static Token literal(std::string_view text, SpanHandle span);
+  template <class S>
+  requires std::same_as<S, std::string>
+  static Token literal(S&&, SpanHandle) = delete;
 };
+
+static_assert(std::is_trivially_copyable_v<Token> && std::is_trivially_destructible_v<Token>);
+#if !defined(_MSC_VER)
+static_assert(sizeof(Token) == 24, "the span lies in the padding of the text");
+#endif
 
 /// A read-only view of consecutive tokens; a well-formed view holds whole
 /// groups only.
 using TokenView = std::span<const Token>;
 
-/// An owned, balanced sequence of tokens.
+/// The bytes of the token texts of one stream, in chunks that never move:
+/// handing the chunks to another store keeps every text where it is.
+class TextStore {
+ public:
+  TextStore() = default;
+  TextStore(TextStore&& other) noexcept;
+  TextStore& operator=(TextStore&& other) noexcept;
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
+  ~TextStore();
+
+  /// A copy of `text` that lives as long as this store (or the one its
+  /// chunks are handed to).
+  std::string_view keep(std::string_view text);
+  /// Room for `bytes` more bytes of text without another allocation.
+  void reserve(std::size_t bytes);
+  /// Takes over `other`'s chunks, leaving it empty.
+  void take(TextStore&& other);
+
+ private:
+  struct Chunk;
+  Chunk* chunks_ = nullptr;  // newest first
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+};
+
+/// An owned, balanced sequence of tokens. The texts of its tokens are in
+/// `texts` (or static): tokens that come in by copy have their texts copied
+/// too, tokens that come in by move bring their store along.
 struct TokenStream {
   std::vector<Token> tokens;
+  TextStore texts;
+
+  TokenStream() = default;
+  TokenStream(TokenStream&&) noexcept = default;
+  TokenStream& operator=(TokenStream&&) noexcept = default;
+  TokenStream(const TokenStream& other);
+  TokenStream& operator=(const TokenStream& other);
+  ~TokenStream() = default;
 
   bool empty() const { return tokens.empty(); }
   std::size_t size() const { return tokens.size(); }
   TokenView view() const { return TokenView(tokens); }
   operator TokenView() const { return view(); }
 
-  void append(TokenView other) { tokens.insert(tokens.end(), other.begin(), other.end()); }
+  void append(TokenView other);
   /// Appends `other`'s tokens, moved rather than copied.
   void append(TokenStream&& other);
-  void push(Token t) { tokens.push_back(std::move(t)); }
+  void push(Token t) {
+    if (!t.text.is_fixed() && !t.text.empty()) t.text = texts.keep(t.text);
+    tokens.push_back(t);
+  }
+  void push_ident(std::string_view text, SpanHandle span) { push(Token::ident(text, span)); }
+  void push_literal(std::string_view text, SpanHandle span) { push(Token::literal(text, span)); }
 
   /// Appends `inner` wrapped in a group with the given delimiter. `span` is
   /// the group's span; `close_span` the closing delimiter's.
   void push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenView inner);
   /// The same, with `inner`'s tokens moved rather than copied.
   void push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenStream&& inner);
+
+  /// A copy of `v` whose tokens view the texts of `v`'s stream rather than
+  /// copy them, and so does every copy made of them: for the input of a
+  /// call, which outlives everything the call builds from it. What the call
+  /// returns takes its own copy of those texts with `own_borrowed_texts`.
+  static TokenStream borrowing(TokenView v);
+  /// Copies the texts that tokens of this stream borrow into its own store.
+  void own_borrowed_texts();
 
   static TokenStream from(TokenView v) {
     TokenStream s;

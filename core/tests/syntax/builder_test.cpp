@@ -78,7 +78,7 @@ std::string describe(TokenView v) {
   for (const Token& t : v) {
     out += std::to_string(static_cast<int>(t.kind)) + "/" + std::to_string(static_cast<int>(t.delimiter)) + "/" +
            std::to_string(static_cast<int>(t.spacing)) + "/" + (t.punct != 0 ? std::string(1, t.punct) : "") + "/" +
-           std::to_string(t.span) + "/" + std::to_string(t.extent) + "/" + t.text + " ";
+           std::to_string(t.span) + "/" + std::to_string(t.extent) + "/" + std::string(t.text) + " ";
   }
   return out;
 }

@@ -18,10 +18,10 @@ std::string describe(TokenView tokens) {
     if (!out.empty()) out += ' ';
     switch (t.kind) {
       case TokenKind::Ident:
-        out += "id:" + t.text;
+        out += "id:" + std::string(t.text);
         break;
       case TokenKind::Literal:
-        out += "lit:" + t.text;
+        out += "lit:" + std::string(t.text);
         break;
       case TokenKind::Punct:
         out += t.punct;
@@ -189,8 +189,8 @@ TEST(Lexer, FragmentsNeedNotBalance) {
   auto open = lex_fragment("impl X {", 5);
   ASSERT_TRUE(open.ok());
   EXPECT_EQ(describe(open.value()), "id:impl id:X {");
-  EXPECT_EQ(open.value().back().extent, 0u);
-  EXPECT_EQ(open.value().back().span, 5u);
+  EXPECT_EQ(open.value().tokens.back().extent, 0u);
+  EXPECT_EQ(open.value().tokens.back().span, 5u);
   auto close = lex_fragment(") }", 5);
   ASSERT_TRUE(close.ok());
   EXPECT_EQ(describe(close.value()), ") }");

@@ -29,7 +29,8 @@ use super::plain_list;
 // Generated code builds `NestedMeta::Meta(meta.clone())` and matches on the
 // plain payloads, so the meta item is not boxed.
 #[allow(clippy::large_enum_variant)]
-#[derive(Debug, Clone, PartialEq, Eq, Hash)]
+#[derive(Clone)]
+#[cfg_attr(feature = "extra-traits", derive(Debug, PartialEq, Eq, Hash))]
 pub enum NestedMeta {
     /// A path, a list or a name-value pair.
     Meta(Meta),

@@ -59,6 +59,8 @@ impl<T: FromMeta> FromMeta for Vec<T> {
 
     fn from_expr(expr: &Expr) -> Result<Self> {
         match peel_groups(expr) {
+            // Only syn's `full` parses an array expression.
+            #[cfg(feature = "full")]
             Expr::Array(array) => {
                 let mut errors = Error::accumulator();
                 let mut values = Vec::with_capacity(array.elems.len());
@@ -196,5 +198,8 @@ macro_rules! btree_maps {
     )*};
 }
 
-hash_maps!(String, syn::Ident, syn::Path);
+hash_maps!(String, syn::Ident);
+// A path hashes and compares through syn's `extra-traits`.
+#[cfg(feature = "extra-traits")]
+hash_maps!(syn::Path);
 btree_maps!(String, syn::Ident);

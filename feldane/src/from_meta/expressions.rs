@@ -58,7 +58,8 @@ fn peel_owned(mut expr: Expr) -> Expr {
 }
 
 macro_rules! expr_kinds {
-    ($($variant:ident => $ty:ident, $example:literal;)*) => {$(
+    ($($(#[$cfg:meta])* $variant:ident => $ty:ident, $example:literal;)*) => {$(
+        $(#[$cfg])*
         #[doc = concat!(
             "An expression of the one kind `syn::", stringify!($ty), "`, written as it is or ",
             "inside a string: `x = ", $example, "`. Another kind of expression fails with ",
@@ -85,14 +86,17 @@ macro_rules! expr_kinds {
 }
 
 expr_kinds! {
+    #[cfg(feature = "full")]
     Array => ExprArray, "[1, 2]";
     Call => ExprCall, "f(1)";
+    #[cfg(feature = "full")]
     Closure => ExprClosure, "|v| v + 1";
     Field => ExprField, "self.len";
     Lit => ExprLit, "5";
     Macro => ExprMacro, "vec![1]";
     MethodCall => ExprMethodCall, "v.len()";
     Path => ExprPath, "a::B";
+    #[cfg(feature = "full")]
     Range => ExprRange, "1..5";
     Tuple => ExprTuple, "(1, 2)";
 }

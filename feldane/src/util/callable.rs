@@ -20,7 +20,8 @@ use crate::{Error, FromMeta, Result};
 /// assert!(Callable::from_meta(&syn::parse_quote!(with = |v| v + 1)).is_ok());
 /// assert!(Callable::from_meta(&syn::parse_quote!(with = my_fn())).is_err());
 /// ```
-#[derive(Debug, Clone, PartialEq, Eq, Hash)]
+#[derive(Clone)]
+#[cfg_attr(feature = "extra-traits", derive(Debug, PartialEq, Eq, Hash))]
 pub struct Callable {
     expr: Expr,
 }

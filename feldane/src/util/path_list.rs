@@ -15,7 +15,8 @@ use crate::{Error, FromMeta, Result};
 /// let list = PathList::from_meta(&syn::parse_quote!(derive(Debug, a::B))).unwrap();
 /// assert_eq!(list.to_strings(), ["Debug", "a::B"]);
 /// ```
-#[derive(Debug, Clone, Default, PartialEq, Eq)]
+#[derive(Clone, Default)]
+#[cfg_attr(feature = "extra-traits", derive(Debug, PartialEq, Eq))]
 pub struct PathList(Vec<syn::Path>);
 
 impl PathList {
