@@ -52,8 +52,11 @@ syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generi
     // A parameter that the where clause bounds gets the bound there, so that
     // the impl bounds it in one place (clippy's type_repetition_in_bounds).
     if (syntax::WherePredicate* p = predicate_of(generics, param.type.ident)) {
+      // A bound list written with a trailing `+` takes the bound as it is.
+      const bool trailing_plus = !p->tokens.empty() && p->tokens.tokens.back().is_punct('+');
       syntax::TokenBuilder b;
-      b.text("+").tokens(added.tokens);
+      if (!trailing_plus) b.text("+");
+      b.tokens(added.tokens);
       p->tokens.append(std::move(b).finish());
       p->bounds.push_back(added);
       continue;

@@ -52,6 +52,8 @@ TEST(ImplHeader, Table) {
        "impl<T: ::feldane::FromMeta> ::feldane::FromMeta for Opts<T> where T:, for<'a> &'a T: Copy"},
       {"struct Opts<F> where for<'x> F: Fn(&'x str) { a: F }",
        "impl<F> ::feldane::FromMeta for Opts<F> where for<'x> F: Fn(&'x str) + ::feldane::FromMeta"},
+      {"struct Opts<F> where F: Fn(&str) +, { a: F }",
+       "impl<F> ::feldane::FromMeta for Opts<F> where F: Fn(&str) + ::feldane::FromMeta"},
       // Mentioned only by a skipped field, a `with` reader or a default.
       {"struct Opts<T, U, V> { #[feldane(skip)] a: Option<T>, #[feldane(with = read::<U>, default = make::<V>)] b: u8 "
        "}",
