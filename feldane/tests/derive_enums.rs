@@ -147,7 +147,7 @@ fn too_few_and_too_many_items() {
 }
 
 #[test]
-fn unknown_variants_get_a_hint_and_skipped_variants_are_still_candidates() {
+fn unknown_variants_get_a_hint_and_skipped_variants_are_never_offered() {
     let src = "mode(fsat)";
     assert_eq!(
         errors_of::<Mode>(src),
@@ -158,18 +158,20 @@ fn unknown_variants_get_a_hint_and_skipped_variants_are_still_candidates() {
             0
         )]
     );
+    // A skipped variant reads from no list, so a name close to it gets no
+    // hint towards it.
     let src = "mode(hiden)";
     assert_eq!(
         errors_of::<Mode>(src),
         vec![at(
-            "Unknown field: `hiden`. Did you mean `hidden`?",
+            "Unknown field: `hiden`. Available values: `fast`, `maybe`, `named`, `off`, \
+             `slow_and_steady`",
             src,
             "hiden",
             0
         )]
     );
-    // A skipped variant's own name is unknown, and never suggested or
-    // listed for itself.
+    // Its own name is unknown, and never listed either.
     let src = "mode(hidden)";
     assert_eq!(
         errors_of::<Mode>(src),
@@ -291,16 +293,16 @@ enum AllSkipped {
 }
 
 #[test]
-fn an_enum_of_skipped_variants_still_lists_them() {
+fn an_enum_of_skipped_variants_offers_no_name() {
     let src = "e(secnd)";
     assert_eq!(
         errors_of::<AllSkipped>(src),
-        vec![at(
-            "Unknown field: `secnd`. Did you mean `second`?",
-            src,
-            "secnd",
-            0
-        )]
+        vec![at("Unknown field: `secnd`", src, "secnd", 0)]
+    );
+    let src = "e(second)";
+    assert_eq!(
+        errors_of::<AllSkipped>(src),
+        vec![at("Unknown field: `second`", src, "second", 0)]
     );
 }
 

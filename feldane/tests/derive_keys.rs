@@ -398,14 +398,14 @@ fn a_variant_is_selected_by_its_name_or_any_alias() {
         read::<SpeedHolder>("s(speed(n = 4))").unwrap().speed,
         Speed::Named(4)
     );
-    // A skipped variant is not read under its aliases either, but they are
-    // offered.
+    // A skipped variant is not read under its aliases either, and neither
+    // its name nor its aliases are offered.
     let src = "s(speed(legacy))";
     assert_eq!(
         errors_of::<SpeedHolder>(src),
         vec![at(
-            "Unknown field: `legacy`. Available values: `careful`, `fast`, `n`, `named`, `old`, \
-             `quick`, `slow`, `swift` at speed",
+            "Unknown field: `legacy`. Available values: `careful`, `fast`, `n`, `named`, `quick`, \
+             `slow`, `swift` at speed",
             src,
             "legacy",
             0
@@ -425,7 +425,8 @@ fn a_variant_is_selected_by_its_name_or_any_alias() {
     assert_eq!(
         errors_of::<SpeedHolder>(src),
         vec![at(
-            "Unknown field: `legac`. Did you mean `legacy`? at speed",
+            "Unknown field: `legac`. Available values: `careful`, `fast`, `n`, `named`, `quick`, \
+             `slow`, `swift` at speed",
             src,
             "legac",
             0

@@ -107,18 +107,21 @@ void FromMetaImpl::to_tokens(TokenStream& out) const {
     list.text("let __name = ::feldane::util::path_to_string(__nested.path());");
     list.text("match &*::feldane::util::unraw_name(&__name) {");
     for (const Variant& v : variants) list.node(v.as_data_match_arm());
+    // An unknown name gets the names it could have been as a hint; a
+    // skipped variant has no arm, so it is never one of them.
+    std::vector<std::string_view> names;
+    for (const Variant& v : variants) {
+      if (v.skip) continue;
+      for (std::string_view name : v.as_names()) names.push_back(name);
+    }
     list.text("_ => ::feldane::export::Err(::feldane::Error::");
-    if (variants.empty()) {
+    if (names.empty()) {
       list.text("unknown_field(&__name)");
     } else {
       list.text("unknown_field_with_alts(&__name, &[");
-      bool first = true;
-      for (const Variant& v : variants) {
-        for (std::string_view name : v.as_names()) {
-          if (!first) list.text(",");
-          first = false;
-          list.str(name);
-        }
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list.text(",");
+        list.str(names[i]);
       }
       list.text("])");
     }

@@ -211,8 +211,14 @@ Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_vi
 }
 
 Error with_expected(Error error, std::string_view what) {
-  if (error.kind().tag != ErrorKind::Tag::UnexpectedType) return error;
-  return std::move(error).expected(what);
+  switch (error.kind().tag) {
+    case ErrorKind::Tag::UnexpectedType:
+    case ErrorKind::Tag::UnexpectedFormat:
+    case ErrorKind::Tag::UnknownValue:
+      return std::move(error).expected(what);
+    default:
+      return error;
+  }
 }
 
 Error unknown_field_elsewhere(std::string_view name, std::string_view note) {

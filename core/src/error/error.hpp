@@ -204,10 +204,13 @@ std::string path_to_string(const syntax::Path& path);
 /// its last at `span.hi`.
 void write_compile_error(syntax::TokenStream& out, std::string_view message, Span span);
 
-/// What a reader expected, added to a type error only: an `UnexpectedType`
-/// error reads "Unexpected type `int`. Expected a string." (`what` is "a
-/// string", "a path or a closure", ...); any other error is returned
-/// unchanged.
+/// What a reader expected, added to an error that says a value was of the
+/// wrong form: "Unexpected type `int`. Expected a string.", "Unexpected
+/// meta-item format `word`. Expected a path.", "Unknown literal value
+/// `1abc`. Expected a path." (`what` is "a string", "a path or a closure",
+/// ...). An error that already says more (an unknown value with its hint,
+/// one that says what was expected) and every other kind of error is
+/// returned unchanged.
 Error with_expected(Error error, std::string_view what);
 
 /// A keyword written where it is not read: "Unknown field: `skip`. " and

@@ -35,19 +35,13 @@ class WordReader final : public ValueReader {
   Result<Unit> word() override { return Unit{}; }
 };
 
-/// Reads a string and hands it to `take`; any other value says a string
-/// was expected.
+/// Reads a string and hands it to `take`.
 class StringReader : public ValueReader {
  protected:
   virtual Result<Unit> take(std::string_view text) = 0;
 
  private:
   Result<Unit> string(std::string_view text) override { return take(text); }
-  Result<Unit> expr(const syntax::Expr& e) override { return with_expected(ValueReader::expr(e), "a string"); }
-  static Result<Unit> with_expected(Result<Unit> r, std::string_view what) {
-    if (r.ok()) return r;
-    return feldane::with_expected(std::move(r).error(), what);
-  }
 };
 
 class TextReader final : public StringReader {
@@ -201,7 +195,7 @@ class CallableReader final : public ValueReader {
     // does.
     const syntax::Expr* inner = &e;
     while (inner->kind == syntax::Expr::Kind::Group && inner->inner) inner = &**inner->inner;
-    if (!is_callable_expr(*inner)) return with_expected(Error::unexpected_expr_type(*inner), "a path or a closure");
+    if (!is_callable_expr(*inner)) return Error::unexpected_expr_type(*inner);
     out_.emplace(*inner);
     return Unit{};
   }
@@ -255,7 +249,7 @@ Result<Unit> read_path_list(std::span<const NestedMeta> items, PathList& out) {
   for (const NestedMeta& item : items) {
     const syntax::Meta* m = item.as_meta();
     if (m == nullptr || m->kind != syntax::Meta::Kind::Path) {
-      return Error::unexpected_type("non-word").with_span(item.node_span());
+      return Error::unexpected_type("non-word").expected("a path").with_span(item.node_span());
     }
     paths.push_back(m->path);
   }

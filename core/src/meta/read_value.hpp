@@ -1,7 +1,10 @@
 // The readers of the plain values that option values are made of, one plain
 // function per value: booleans, the bare word, text, paths, where clauses,
 // lists of where predicates, the case rule of `rename_all`, presence flags,
-// lists of paths and callables. Each writes into `out` only on success.
+// lists of paths and callables. Each writes into `out` only on success. A
+// wrong value is named as it is ("Unexpected type `int`"); what was expected
+// instead is the keyword's to say (options/keyword_list), except for the
+// elements of a list, which say it themselves.
 #pragma once
 
 #include <optional>
@@ -27,7 +30,7 @@ Result<Unit> read_value(const syntax::Meta& item, bool& out);
 /// A bare word only.
 Result<Unit> read_value(const syntax::Meta& item, Unit& out);
 /// `x = "..."`: the decoded string. Another value is "Unexpected type
-/// `kind`. Expected a string."
+/// `kind`".
 Result<Unit> read_value(const syntax::Meta& item, std::string& out);
 /// `x = a::b` (a path expression; a qualified-self prefix is dropped) or
 /// `x = "a::b"` (the string's contents parsed as a path, spanned at the
@@ -49,13 +52,14 @@ Result<Unit> read_value(const syntax::Meta& item, util::CaseRule& out);
 /// rejected exactly as the bare word (`Unit`) rejects it.
 Result<Unit> read_value(const syntax::Meta& item, Flag& out);
 /// `name(A, b::C)`: every element must be a bare path; the first one that
-/// is not ends the reading with "Unexpected type `non-word`" at it.
+/// is not ends the reading with "Unexpected type `non-word`. Expected a
+/// path." at it.
 Result<Unit> read_value(const syntax::Meta& item, PathList& out);
 /// The same, given the elements of the list.
 Result<Unit> read_path_list(std::span<const NestedMeta> items, PathList& out);
 /// `name = path` or `name = |..| ..`; any other expression is "Unexpected
-/// type `kind`. Expected a path or a closure." (a string literal is `lit`).
-/// Words and lists get the default errors.
+/// type `kind`" (a string literal is `lit`), at the expression inside any
+/// invisible groups. Words and lists get the default errors.
 Result<Unit> read_value(const syntax::Meta& item, std::optional<Callable>& out);
 
 /// The value as its plain reader reads it, spanned by `value_span`.

@@ -1,5 +1,6 @@
 #include "options/keyword_list.hpp"
 
+#include <string>
 #include <utility>
 
 #include "base/stop.hpp"
@@ -38,6 +39,39 @@ Result<Unit> read_latest(const syntax::Meta& item, std::optional<T>& slot, Read 
   if (!r.ok()) return r;
   slot = std::move(value);
   return Unit{};
+}
+
+/// What a keyword of `form` named `name` takes, as the end of the sentence
+/// "Expected ...": the words every wrong value of the form is told.
+std::string expected_value(ValueForm form, std::string_view name) {
+  switch (form) {
+    case ValueForm::Flag:
+      return "`" + std::string(name) + "` alone";
+    case ValueForm::Bool:
+    case ValueForm::SpannedBool:
+      return "a boolean";
+    case ValueForm::Name:
+    case ValueForm::Alias:
+    case ValueForm::CaseRule:
+      return "a string";
+    case ValueForm::Default:
+    case ValueForm::Transform:
+    case ValueForm::Path:
+      return "a path";
+    case ValueForm::Callable:
+    case ValueForm::CallableAtPath:
+      return "a path or a closure";
+    case ValueForm::WherePredicates:
+      return "a string of where predicates";
+    case ValueForm::PathList:
+    case ValueForm::ForwardAttrs:
+    case ValueForm::InputShapes:
+    case ValueForm::VariantShapes:
+      return "a list such as `" + std::string(name) + "(...)`";
+    case ValueForm::FromIdent:
+      break;  // its value is never read, so never wrong
+  }
+  return "";
 }
 
 }  // namespace
@@ -97,6 +131,14 @@ Keyword Keyword::from_ident(std::string_view name, bool& out, std::optional<Defa
 }
 
 Result<Unit> Keyword::read(const syntax::Meta& item) const {
+  Result<Unit> r = read_form(item);
+  if (r.ok()) return r;
+  // One rule for every form: a wrong value says what the form takes. Errors
+  // that say more already (a hint, an element's own expectation) keep it.
+  return with_expected(std::move(r).error(), expected_value(form_, name_));
+}
+
+Result<Unit> Keyword::read_form(const syntax::Meta& item) const {
   switch (form_) {
     case ValueForm::Flag: {
       if (target_.flag->is_present()) return duplicate_at_item(item);

@@ -83,10 +83,16 @@ class Keyword {
   ValueForm form() const { return form_; }
 
   /// Reads `item`'s value into the member. Errors carry the span of the
-  /// whole item unless the value's reader gave a closer one.
+  /// whole item unless the value's reader gave a closer one. A value of the
+  /// wrong form, or one that is no value of the form, says what the form
+  /// takes: "Unexpected type `int`. Expected a boolean.", "... Expected a
+  /// list such as `supports(...)`."; an error that already gives a hint
+  /// ("Did you mean", "Available values") stays as it is.
   Result<Unit> read(const syntax::Meta& item) const;
 
  private:
+  Result<Unit> read_form(const syntax::Meta& item) const;
+
   union Target {
     void* none;
     meta::Flag* flag;

@@ -18,8 +18,12 @@ const syntax::Ident* word_of(const meta::NestedMeta& item) {
   return &m->path.segments.front().ident;
 }
 
-Error non_word(const meta::NestedMeta& item) {
-  return Error::unsupported_format("non-word").with_span(item.node_span());
+/// An element of `supports(...)` that is no word: it says a shape word was
+/// expected, `example` being one of the form read.
+Error non_word(const meta::NestedMeta& item, std::string_view example) {
+  return Error::unsupported_format("non-word")
+      .expected("a shape word such as `" + std::string(example) + "`")
+      .with_span(item.node_span());
 }
 
 constexpr std::string_view kShapeWords[] = {"newtype", "named", "tuple", "unit", "any"};
@@ -41,7 +45,7 @@ class VariantShapesReader final : public meta::ValueReader {
     for (const meta::NestedMeta& item : items) {
       const syntax::Ident* word = word_of(item);
       if (word == nullptr) {
-        errors.push(non_word(item));
+        errors.push(non_word(item, "named"));
         continue;
       }
       errors.handle(shape.set_word(word->text));
@@ -62,7 +66,7 @@ class InputShapesReader final : public meta::ValueReader {
     DeriveInputShapeSet set;
     for (const meta::NestedMeta& item : items) {
       const syntax::Ident* word = word_of(item);
-      if (word == nullptr) return non_word(item);
+      if (word == nullptr) return non_word(item, "struct_named");
       const std::string_view text = word->text;
       Result<Unit> read = Unit{};
       if (text == "any") {

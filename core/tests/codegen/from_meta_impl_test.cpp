@@ -150,7 +150,7 @@ TEST(FromMetaImpl, Enum) {
       "\"named\" => { ::feldane::export::Ok(Mode::Named(::feldane::FromMeta::from_meta(__nested)"
       "  .map_err(|e| e.at(\"named\"))?)) }"
       "_ => ::feldane::export::Err(::feldane::Error::unknown_field_with_alts(&__name,"
-      "  &[\"fast\", \"careful\", \"named\", \"hidden\"]).with_span(__nested)) }"
+      "  &[\"fast\", \"careful\", \"named\"]).with_span(__nested)) }"
       "} else { ::feldane::export::Err(::feldane::Error::unsupported_format(\"literal\")) } }"
       "_ => ::feldane::export::Err(::feldane::Error::too_many_items(1)), } }"
       "fn from_string(lit: &str) -> ::feldane::Result<Self> { match lit {"

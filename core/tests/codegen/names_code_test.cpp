@@ -43,11 +43,21 @@ TEST(Aliases, VariantsAreSelectedUnderEveryNameInBothReaders) {
   EXPECT_TRUE(holds(out, R"("slow" | "careful" | "safe" => { if let ::feldane::export::syn::Meta::List)")) << out;
   EXPECT_TRUE(holds(out, R"("named" | "n" => { ::feldane::export::Ok(Mode::Named()")) << out;
   EXPECT_TRUE(holds(out, R"("fast" | "quick" => ::feldane::export::Ok(Mode::Fast),)")) << out;
-  // Skipped variants are offered with their aliases, as their names are.
-  EXPECT_TRUE(holds(out, R"(unknown_field_with_alts(&__name, &["fast", "quick", "slow", "careful", "safe", "named", "n",
-      "hidden", "old"]))"))
+  // A skipped variant is read under none of its names, so none is offered.
+  EXPECT_TRUE(holds(out, R"(unknown_field_with_alts(&__name, &["fast", "quick", "slow", "careful", "safe", "named",
+      "n"]))"))
       << out;
   EXPECT_FALSE(holds(out, R"("hidden" | "old" =>)"));
+  EXPECT_FALSE(holds(out, R"("old")")) << out;
+}
+
+TEST(Aliases, AnEnumOfSkippedVariantsOffersNoName) {
+  Derived d(R"(enum Mode { #[feldane(skip, alias = "old")] Hidden })");
+  std::string out = canonical(d.expand());
+  EXPECT_TRUE(
+      holds(out, R"(_ => ::feldane::export::Err(::feldane::Error::unknown_field(&__name).with_span(__nested)))"))
+      << out;
+  EXPECT_FALSE(holds(out, R"("hidden")")) << out;
 }
 
 TEST(RawKeys, KeysAreComparedWithoutTheirPrefixAndReportedAsWritten) {

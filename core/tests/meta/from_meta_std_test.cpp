@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Unit, ReadsStandardValues,
                                            Case{"unit", "x = true", "", "Unexpected type `bool`", "true"},
                                            Case{"unit", "x()", "", "Unexpected meta-item format `list`", "x"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Text, ReadsStandardValues,
-    ::testing::Values(Case{"string", "rename = \"a\\\"b\"", "a\"b"}, Case{"string", "rename = r#\"raw\"#", "raw"},
-                      Case{"string", "rename = x", "", "Unexpected type `path`. Expected a string.", "x"},
-                      Case{"string", "rename", "", "Unexpected meta-item format `word`", "rename"},
-                      Case{"string", "rename = 'c'", "", "Unexpected type `char`. Expected a string.", "'c'"}));
+INSTANTIATE_TEST_SUITE_P(Text, ReadsStandardValues,
+                         ::testing::Values(Case{"string", "rename = \"a\\\"b\"", "a\"b"},
+                                           Case{"string", "rename = r#\"raw\"#", "raw"},
+                                           Case{"string", "rename = x", "", "Unexpected type `path`", "x"},
+                                           Case{"string", "rename", "", "Unexpected meta-item format `word`", "rename"},
+                                           Case{"string", "rename = 'c'", "", "Unexpected type `char`", "'c'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Path, ReadsStandardValues,

@@ -115,14 +115,14 @@ TEST_P(PathListRejects, TheFirstNonWordAtItsSpan) {
   EXPECT_EQ(errors_of<PathList>(src), (std::vector<Reported>{{GetParam().message, src.at(GetParam().at)}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(PathList, PathListRejects,
-                         ::testing::Values(FormCase{"derive(Debug, \"Clone\")", "Unexpected type `non-word`",
-                                                    "\"Clone\""},
-                                           // Only the first bad element is reported.
-                                           FormCase{"derive(a = 1, b(c), \"d\")", "Unexpected type `non-word`", "a"},
-                                           FormCase{"derive(Debug, b(c))", "Unexpected type `non-word`", "b(c"},
-                                           FormCase{"derive", "Unexpected meta-item format `word`", "derive"},
-                                           FormCase{"derive = \"Debug\"", "Unexpected type `string`", "\"Debug\""}));
+INSTANTIATE_TEST_SUITE_P(
+    PathList, PathListRejects,
+    ::testing::Values(FormCase{"derive(Debug, \"Clone\")", "Unexpected type `non-word`. Expected a path.", "\"Clone\""},
+                      // Only the first bad element is reported.
+                      FormCase{"derive(a = 1, b(c), \"d\")", "Unexpected type `non-word`. Expected a path.", "a"},
+                      FormCase{"derive(Debug, b(c))", "Unexpected type `non-word`. Expected a path.", "b(c"},
+                      FormCase{"derive", "Unexpected meta-item format `word`", "derive"},
+                      FormCase{"derive = \"Debug\"", "Unexpected type `string`", "\"Debug\""}));
 
 std::string expr_text(const Callable& c) {
   syntax::TokenStream s;
@@ -170,13 +170,12 @@ TEST_P(CallableRejects, OtherExpressionsAndForms) {
   EXPECT_EQ(errors_of<Callable>(src), (std::vector<Reported>{{GetParam().message, src.at(GetParam().at)}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Callable, CallableRejects,
-    ::testing::Values(FormCase{"with = my_fn()", "Unexpected type `call`. Expected a path or a closure.", "my_fn"},
-                      FormCase{"with = \"f\"", "Unexpected type `lit`. Expected a path or a closure.", "\"f\""},
-                      FormCase{"with = (f)", "Unexpected type `paren`. Expected a path or a closure.", "("},
-                      FormCase{"with", "Unexpected meta-item format `word`", "with"},
-                      FormCase{"with(f)", "Unexpected meta-item format `list`", "with"}));
+INSTANTIATE_TEST_SUITE_P(Callable, CallableRejects,
+                         ::testing::Values(FormCase{"with = my_fn()", "Unexpected type `call`", "my_fn"},
+                                           FormCase{"with = \"f\"", "Unexpected type `lit`", "\"f\""},
+                                           FormCase{"with = (f)", "Unexpected type `paren`", "("},
+                                           FormCase{"with", "Unexpected meta-item format `word`", "with"},
+                                           FormCase{"with(f)", "Unexpected meta-item format `list`", "with"}));
 
 }  // namespace
 }  // namespace feldane::meta

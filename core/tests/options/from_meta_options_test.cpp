@@ -31,9 +31,10 @@ INSTANTIATE_TEST_SUITE_P(Keywords, FromMetaErrors,
                                        {{"Duplicate field `from_word`", "from_word", 1}}},
                              ErrorCase{"#[feldane(from_none = a)] #[feldane(from_none = || 1)] struct S;",
                                        {{"Duplicate field `from_none`", "from_none", 1}}},
-                             ErrorCase{"#[feldane(from_word = \"a\", from_none)] struct S;",
-                                       {{"Unexpected type `lit`. Expected a path or a closure.", "\"a\""},
-                                        {"Unexpected meta-item format `word`", "from_none"}}},
+                             ErrorCase{
+                                 "#[feldane(from_word = \"a\", from_none)] struct S;",
+                                 {{"Unexpected type `lit`. Expected a path or a closure.", "\"a\""},
+                                  {"Unexpected meta-item format `word`. Expected a path or a closure.", "from_none"}}},
                              // Everything else goes on to the core keywords.
                              ErrorCase{"#[feldane(from_wrd = a, default, default)] struct S;",
                                        {{"Unknown field: `from_wrd`. Did you mean `from_word`?", "from_wrd"},

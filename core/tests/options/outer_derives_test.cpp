@@ -147,8 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "`struct_unit`",
                     "named, Unit"}}},
         ErrorCase{"#[feldane(supports(\"any\"), supports = any)] struct S;",
-                  {{"Unexpected meta-item format `non-word`", "\"any\""}, {"Unexpected type `path`", "any)"}}},
-        ErrorCase{"#[feldane(supports)] struct S;", {{"Unexpected meta-item format `word`", "supports"}}},
+                  {{"Unexpected meta-item format `non-word`. Expected a shape word such as `struct_named`.", "\"any\""},
+                   {"Unexpected type `path`. Expected a list such as `supports(...)`.", "any)"}}},
+        ErrorCase{"#[feldane(supports)] struct S;",
+                  {{"Unexpected meta-item format `word`. Expected a list such as `supports(...)`.", "supports"}}},
         ErrorCase{"struct S { #[feldane(with = a, with = b)] data: D, #[feldane(wit = f)] attrs: A }",
                   // A forwarded field that fails is not held, so nothing
                   // is said about `forward_attrs`.
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
             "#[feldane(supports(named, Unit, struct_unit, 1))] struct S;",
             {{"Unknown literal value `Unit`. Did you mean `unit`?", ""},
              {"Unknown literal value `struct_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`", ""},
-             {"Unexpected meta-item format `non-word`", "1"}}},
+             {"Unexpected meta-item format `non-word`. Expected a shape word such as `named`.", "1"}}},
         ErrorCase{"#[feldane(supports(struct_unit))] struct S;",
                   {{"Unknown literal value `struct_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`",
                     "supports"}}},

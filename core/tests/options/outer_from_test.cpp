@@ -93,10 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
     Keywords, OuterFromErrors,
     ::testing::Values(
         ErrorCase{"#[feldane(from_ident, default)] struct S;", {{"Duplicate field `default`", "default"}}},
-        ErrorCase{"#[feldane(attributes)] struct S;", {{"Unexpected meta-item format `word`", "attributes"}}},
-        ErrorCase{"#[feldane(attributes(a, b = 1, c(d), \"e\"))] struct S;", {{"Unexpected type `non-word`", "b ="}}},
-        ErrorCase{"#[feldane(forward_attrs = \"doc\")] struct S;", {{"Unexpected type `string`", "\"doc\""}}},
-        ErrorCase{"#[feldane(forward_attrs(doc, 1))] struct S;", {{"Unexpected type `non-word`", "1"}}},
+        ErrorCase{"#[feldane(attributes)] struct S;",
+                  {{"Unexpected meta-item format `word`. Expected a list such as `attributes(...)`.", "attributes"}}},
+        ErrorCase{"#[feldane(attributes(a, b = 1, c(d), \"e\"))] struct S;",
+                  {{"Unexpected type `non-word`. Expected a path.", "b ="}}},
+        ErrorCase{"#[feldane(forward_attrs = \"doc\")] struct S;",
+                  {{"Unexpected type `string`. Expected a list such as `forward_attrs(...)`.", "\"doc\""}}},
+        ErrorCase{"#[feldane(forward_attrs(doc, 1))] struct S;",
+                  {{"Unexpected type `non-word`. Expected a path.", "1"}}},
         // The core keywords come last; an unknown keyword is reported there,
         // and every bad item of the attribute is reported.
         ErrorCase{
@@ -123,11 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"#[feldane(forward_attrs)] struct S { #[feldane(with = f)] #[feldane(with = g)] attrs: A }",
                   {{"Duplicate field `with`", "with", 1}}},
         ErrorCase{"#[feldane(forward_attrs)] struct S { #[feldane(with = 1, flatten)] attrs: A }",
-                  {{"Unexpected type `int`", "1"}, {"Unknown field: `flatten`. Available values: `with`", "flatten"}}},
+                  {{"Unexpected type `int`. Expected a path.", "1"},
+                   {"Unknown field: `flatten`. Available values: `with`", "flatten"}}},
         // Field errors and the body check are reported together.
         ErrorCase{"struct S { #[feldane(nope)] a: u8, attrs: A, #[feldane(skip = 3)] b: u8 }",
                   {{unknown_field("nope", field_keywords), "nope"},
-                   {"Unexpected type `int`", "3"},
+                   {"Unexpected type `int`. Expected a boolean.", "3"},
                    {"field will not be populated because `forward_attrs` is not set on the struct", "attrs:"}}},
         // The core check of the body still runs.
         ErrorCase{"struct S { #[feldane(flatten)] a: A, #[feldane(flatten)] b: B }",

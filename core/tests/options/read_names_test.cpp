@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Keywords, NameErrors,
                              // The value of an alias is a string.
                              ErrorCase{"struct S { #[feldane(alias = old, alias)] x: u8 }",
                                        {{"Unexpected type `path`. Expected a string.", "old"},
-                                        {"Unexpected meta-item format `word`", "alias)"}}},
+                                        {"Unexpected meta-item format `word`. Expected a string.", "alias)"}}},
                              ErrorCase{"enum E { #[feldane(alias = 1)] A }",
                                        {{"Unexpected type `int`. Expected a string.", "1"}}},
                              // A flattened field has no name to take an alias.

@@ -120,9 +120,9 @@ TEST(DataShape, FromListReportsEveryBadItem) {
       testing::reported(std::move(r).error()),
       (std::vector<Reported>{
           {"Unknown literal value `Unit`. Did you mean `unit`?", 0},
-          {"Unexpected meta-item format `non-word`", src.at("\"tuple\"")},
-          {"Unexpected meta-item format `non-word`", src.at("a =")},
-          {"Unexpected meta-item format `non-word`", src.at("tuple(")},
+          {"Unexpected meta-item format `non-word`. Expected a shape word such as `named`.", src.at("\"tuple\"")},
+          {"Unexpected meta-item format `non-word`. Expected a shape word such as `named`.", src.at("a =")},
+          {"Unexpected meta-item format `non-word`. Expected a shape word such as `named`.", src.at("tuple(")},
           {"Unknown literal value `struct_unit`. Available values: `any`, `named`, `newtype`, `tuple`, `unit`", 0}}));
 }
 
@@ -213,9 +213,12 @@ TEST(DeriveInputShapeSet, TheFirstBadItemEndsTheReading) {
       {"supports(enum_Unit, struct_x)", "Unknown literal value `enum_Unit`. Did you mean `enum_unit`?", "enum_Unit"},
       {"supports(struct_enum_unit)", "Unknown literal value `struct_enum_unit`. Did you mean `struct_unit`?",
        "struct_enum_unit"},
-      {"supports(enum_any, \"struct_any\", nope)", "Unexpected meta-item format `non-word`", "\"struct_any\""},
-      {"supports(struct_any = true)", "Unexpected meta-item format `non-word`", "struct_any"},
-      {"supports(enum_any(x))", "Unexpected meta-item format `non-word`", "enum_any"},
+      {"supports(enum_any, \"struct_any\", nope)",
+       "Unexpected meta-item format `non-word`. Expected a shape word such as `struct_named`.", "\"struct_any\""},
+      {"supports(struct_any = true)",
+       "Unexpected meta-item format `non-word`. Expected a shape word such as `struct_named`.", "struct_any"},
+      {"supports(enum_any(x))", "Unexpected meta-item format `non-word`. Expected a shape word such as `struct_named`.",
+       "enum_any"},
   };
   for (const Case& c : cases) {
     Source src(c.meta);

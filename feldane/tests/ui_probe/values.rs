@@ -59,6 +59,13 @@ struct EnumListMisspelt {
     a: u8,
 }
 
+// A skipped variant is never offered: not even to a name close to it.
+#[derive(Probe)]
+#[probe(mode(legac))]
+struct EnumListNearASkippedVariant {
+    a: u8,
+}
+
 #[derive(Probe)]
 #[probe(case = "camel")]
 struct CaseRuleMisspelt {

@@ -19,6 +19,9 @@ enum Mode {
     Slow,
     Copy,
     Into(IntoOptions),
+    /// Read from no list and no string, so never offered as a value.
+    #[feldane(skip)]
+    Legacy,
 }
 
 /// The options of `mode(into(...))`.
