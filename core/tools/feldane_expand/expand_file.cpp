@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/c_api.h"
@@ -141,7 +142,7 @@ int expand_source(std::string_view path, std::string_view text, std::ostream& ou
         status = kReportedErrors;
         continue;
       }
-      SplitExpansion split = split_compile_errors(outcome.tokens);
+      SplitExpansion split = split_compile_errors(std::move(outcome.tokens));
       print_code(split.code, out, options);
       out.flush();
       for (const CompileError& e : split.errors) {
