@@ -62,7 +62,7 @@ extern "C" int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t in
       WireTokens decoded;
       int32_t status = FELDANE_OK;
       if (!decode_input(input, input_len, out, decoded, status)) return status;
-      expansion = feldane::derive::expand(*derive, decoded.tokens);
+      expansion = feldane::derive::expand(*derive, std::move(decoded.tokens));
       span_count = decoded.span_count;
     }
     return reply_tokens(out, expansion, span_count);
