@@ -3,6 +3,7 @@
 #include "bridge/c_api.h"
 
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>
@@ -36,11 +37,15 @@ bool decode_input(const std::uint8_t* input, std::size_t input_len, FeldaneBuffe
   return true;
 }
 
+/// Encodes `tokens` straight into the engine buffer of the answer.
 int32_t reply_tokens(FeldaneBuffer* out, feldane::syntax::TokenView tokens, std::uint32_t span_count) {
-  auto bytes = feldane::bridge::encode_wire(tokens, span_count);
-  if (!bytes)
-    return reply_text(out, FELDANE_INTERNAL, "the engine produced a malformed token stream: " + bytes.error());
-  return reply(out, FELDANE_OK, bytes.value());
+  auto size = feldane::bridge::wire_size(tokens, span_count);
+  if (!size) return reply_text(out, FELDANE_INTERNAL, "the engine produced a malformed token stream: " + size.error());
+  out->data = static_cast<std::uint8_t*>(std::malloc(*size));
+  if (out->data == nullptr) throw std::bad_alloc();
+  feldane::bridge::write_wire(tokens, span_count, out->data);
+  out->len = *size;
+  return FELDANE_OK;
 }
 
 }  // namespace
@@ -49,11 +54,18 @@ extern "C" int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t in
   return guarded(out, [&]() -> int32_t {
     auto derive = feldane::derive::derive_kind_from_number(kind);
     if (!derive) return reply_text(out, FELDANE_BAD_INPUT, "unknown derive number " + std::to_string(kind));
-    WireTokens decoded;
-    int32_t status = FELDANE_OK;
-    if (!decode_input(input, input_len, out, decoded, status)) return status;
-    feldane::syntax::TokenStream expansion = feldane::derive::expand(*derive, decoded.tokens);
-    return reply_tokens(out, expansion, decoded.span_count);
+    feldane::syntax::TokenStream expansion;
+    std::uint32_t span_count = 0;
+    {
+      // The input goes before the answer is encoded: the expansion holds
+      // its own copy of every text it took from it.
+      WireTokens decoded;
+      int32_t status = FELDANE_OK;
+      if (!decode_input(input, input_len, out, decoded, status)) return status;
+      expansion = feldane::derive::expand(*derive, std::move(decoded.tokens));
+      span_count = decoded.span_count;
+    }
+    return reply_tokens(out, expansion, span_count);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "bridge/wire.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,8 +24,10 @@ std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
          static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-void write_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+/// Writes `v` at `out`; returns the place after it.
+std::uint8_t* write_u32(std::uint8_t* out, std::uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<std::uint8_t>(v >> shift);
+  return out;
 }
 
 std::string at_token(std::size_t i, std::string_view what) {
@@ -170,36 +173,49 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
   return out;
 }
 
-Expected<std::vector<std::uint8_t>, std::string> encode_wire(TokenView tokens, std::uint32_t span_count) {
+Expected<std::size_t, std::string> wire_size(TokenView tokens, std::uint32_t span_count) {
   if (span_count == 0) return std::string("span count 0 leaves no handle for the call site");
   if (auto fault = check_tokens(tokens, span_count)) return *std::move(fault);
   std::size_t text_len = 0;
   for (const Token& t : tokens) text_len += t.text.size();
   std::uint64_t limit = 0xFFFFFFFFu;
   if (tokens.size() > limit || text_len > limit) return std::string("token stream too large for the wire format");
+  return kWireHeaderSize + tokens.size() * kWireRecordSize + text_len;
+}
 
-  std::vector<std::uint8_t> out;
-  out.reserve(kWireHeaderSize + tokens.size() * kWireRecordSize + text_len);
-  write_u32(out, kWireMagic);
-  write_u32(out, kWireVersion);
-  write_u32(out, span_count);
-  write_u32(out, static_cast<std::uint32_t>(tokens.size()));
-  write_u32(out, static_cast<std::uint32_t>(text_len));
+void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out) {
+  std::size_t text_len = 0;
+  for (const Token& t : tokens) text_len += t.text.size();
+  out = write_u32(out, kWireMagic);
+  out = write_u32(out, kWireVersion);
+  out = write_u32(out, span_count);
+  out = write_u32(out, static_cast<std::uint32_t>(tokens.size()));
+  out = write_u32(out, static_cast<std::uint32_t>(text_len));
   std::uint32_t offset = 0;
   for (const Token& t : tokens) {
     bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
     bool punct = t.kind == TokenKind::Punct;
-    out.push_back(static_cast<std::uint8_t>(t.kind));
-    out.push_back(group ? static_cast<std::uint8_t>(t.delimiter) : 0);
-    out.push_back(punct ? static_cast<std::uint8_t>(t.spacing) : 0);
-    out.push_back(punct ? static_cast<std::uint8_t>(t.punct) : 0);
-    write_u32(out, t.span);
-    write_u32(out, t.extent);
-    write_u32(out, t.text.empty() ? 0 : offset);
-    write_u32(out, static_cast<std::uint32_t>(t.text.size()));
+    *out++ = static_cast<std::uint8_t>(t.kind);
+    *out++ = group ? static_cast<std::uint8_t>(t.delimiter) : 0;
+    *out++ = punct ? static_cast<std::uint8_t>(t.spacing) : 0;
+    *out++ = punct ? static_cast<std::uint8_t>(t.punct) : 0;
+    out = write_u32(out, t.span);
+    out = write_u32(out, t.extent);
+    out = write_u32(out, t.text.empty() ? 0 : offset);
+    out = write_u32(out, static_cast<std::uint32_t>(t.text.size()));
     offset += static_cast<std::uint32_t>(t.text.size());
   }
-  for (const Token& t : tokens) out.insert(out.end(), t.text.begin(), t.text.end());
+  for (const Token& t : tokens) {
+    if (!t.text.empty()) std::memcpy(out, t.text.data(), t.text.size());
+    out += t.text.size();
+  }
+}
+
+Expected<std::vector<std::uint8_t>, std::string> encode_wire(TokenView tokens, std::uint32_t span_count) {
+  auto size = wire_size(tokens, span_count);
+  if (!size) return std::move(size).error();
+  std::vector<std::uint8_t> out(*size);
+  write_wire(tokens, span_count, out.data());
   return out;
 }
 

@@ -70,6 +70,13 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
 /// delimiter, empty text, a bad punctuation character) give a message.
 Expected<std::vector<std::uint8_t>, std::string> encode_wire(syntax::TokenView tokens, std::uint32_t span_count);
 
+/// The number of bytes `encode_wire` writes for `tokens`, or the same
+/// message it gives.
+Expected<std::size_t, std::string> wire_size(syntax::TokenView tokens, std::uint32_t span_count);
+/// Writes the `wire_size(tokens, span_count)` bytes of `tokens` to `out`,
+/// which holds room for them: for a caller that owns the buffer.
+void write_wire(syntax::TokenView tokens, std::uint32_t span_count, std::uint8_t* out);
+
 /// Whether `c` is one of Rust's punctuation characters.
 bool is_wire_punct(char c);
 

@@ -46,19 +46,19 @@ void local(TokenBuilder& b, const options::ForwardedField& f) { b.ident(f.ident.
 }  // namespace
 
 void Declaration::to_tokens(TokenStream& out) const {
-  TokenBuilder b;
+  TokenBuilder b(out);
   b.text("let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = vec![];");
   b.text("let mut ");
   local(b, *field);
   b.text(": ::feldane::export::Option<_> = None;");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void MatchArms::to_tokens(TokenStream& out) const {
-  TokenBuilder b;
+  TokenBuilder b(out);
   if (!forward->will_forward_any()) {
     b.text("_ => {}");
-    out.append(std::move(b).finish());
+    b.close();
     return;
   }
   const options::ForwardAttrsFilter* filter = forward->filter;
@@ -73,11 +73,11 @@ void MatchArms::to_tokens(TokenStream& out) const {
     }
     b.text("=> __fwd_attrs.push(__attr.clone()), _ => {}");
   }
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void ValuePopulator::to_tokens(TokenStream& out) const {
-  TokenBuilder b;
+  TokenBuilder b(out);
   local(b, *field);
   b.text(" = ");
   if (field->with) {
@@ -96,16 +96,16 @@ void ValuePopulator::to_tokens(TokenStream& out) const {
     b.text("::feldane::export::Some(__fwd_attrs)");
   }
   b.text(";");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void Initializer::to_tokens(TokenStream& out) const {
-  TokenBuilder b;
+  TokenBuilder b(out);
   local(b, *field);
   b.text(": ");
   local(b, *field);
   b.text(".expect(").str("Errors were already checked").text("),");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 }  // namespace attrs_field

@@ -17,7 +17,7 @@ syntax::SpanHandle DefaultExpression::anchor() const {
 }
 
 void DefaultExpression::to_tokens(syntax::TokenStream& out) const {
-  syntax::TokenBuilder b;
+  syntax::TokenBuilder b(out);
   switch (kind_) {
     case Kind::Inherit:
       b.text("__default.").ident(field_->text, field_->span);
@@ -27,7 +27,7 @@ void DefaultExpression::to_tokens(syntax::TokenStream& out) const {
       // The call's parentheses end at the path's last token, so an error
       // about the call underlines the whole path.
       syntax::SpanHandle end = path_->node_span().hi;
-      out.append(std::move(b).finish());
+      b.close();
       out.push_group(syntax::Delimiter::Parenthesis, end, end, syntax::TokenView{});
       return;
     }
@@ -35,15 +35,15 @@ void DefaultExpression::to_tokens(syntax::TokenStream& out) const {
       b.at(span_.lo).text("::feldane::export::Default::default()");
       break;
   }
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 DefaultDeclaration DefaultExpression::as_declaration() const { return DefaultDeclaration{this}; }
 
 void DefaultDeclaration::to_tokens(syntax::TokenStream& out) const {
-  syntax::TokenBuilder b;
+  syntax::TokenBuilder b(out);
   b.text("let __default: Self = ").node(*expression).text(";");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 }  // namespace feldane::codegen

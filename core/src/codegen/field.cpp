@@ -107,7 +107,7 @@ usage::IdentifierRefSet uses_type_params(const Field& field, const usage::Option
 
 void Declaration::to_tokens(TokenStream& out) const {
   const Field& f = *field;
-  TokenBuilder b;
+  TokenBuilder b(out);
   b.text("let mut ");
   local(b, f);
   if (f.multiple) {
@@ -116,13 +116,13 @@ void Declaration::to_tokens(TokenStream& out) const {
     b.text(": (bool, ::feldane::export::Option<").node(*f.ty).text(">) = (false, None);");
   }
   if (f.flatten) b.text("let mut __flatten: Vec<::feldane::ast::NestedMeta> = vec![];");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void MatchArm::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   if (f.skip || f.flatten) return;
-  TokenBuilder b;
+  TokenBuilder b(out);
   name_patterns(b, f.attr_name, f.aliases);
   if (reads_plainly(f)) {
     // The type's own reader, passed as a function to a runtime step: it
@@ -162,13 +162,13 @@ void MatchArm::to_tokens(TokenStream& out) const {
     name_literal(b, f);
     b.text(").with_span(&__inner)); } }");
   }
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void CheckMissing::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   if (f.multiple || f.default_) return;
-  TokenBuilder b;
+  TokenBuilder b(out);
   if (!f.own_reader) {
     // A field read `with` a function asks nothing of its type: absent, it
     // is missing.
@@ -177,7 +177,7 @@ void CheckMissing::to_tokens(TokenStream& out) const {
     b.text(".0 { __errors.push(::feldane::Error::missing_field(");
     name_literal(b, f);
     b.text(")); }");
-    out.append(std::move(b).finish());
+    b.close();
     return;
   }
   b.text("::feldane::export::fill_missing(&mut ");
@@ -189,12 +189,12 @@ void CheckMissing::to_tokens(TokenStream& out) const {
   // reader is reported at the type.
   b.at(f.ty->node_span().lo).text("<").node(*f.ty).text(" as ::feldane::FromMeta>::from_none");
   b.at(syntax::kCallSite).text(");");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void FlattenInitializer::to_tokens(TokenStream& out) const {
   const Field& f = *field;
-  TokenBuilder b;
+  TokenBuilder b(out);
   local(b, f);
   b.text(" = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)");
   if (!parent_field_names.empty()) {
@@ -208,12 +208,12 @@ void FlattenInitializer::to_tokens(TokenStream& out) const {
     b.text("]))");
   }
   b.text("));");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void Initializer::to_tokens(TokenStream& out) const {
   const Field& f = *field;
-  TokenBuilder b;
+  TokenBuilder b(out);
   if (f.default_ && f.multiple) {
     // The fixed tokens sit at the default, so a default of the wrong type
     // is reported there.
@@ -253,7 +253,7 @@ void Initializer::to_tokens(TokenStream& out) const {
     local(b, f);
     b.text(".1.expect(").str("Uninitialized fields without defaults were already checked").text(")");
   }
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 std::optional<DefaultExpression> as_codegen_default(const options::InputField& field) {

@@ -19,18 +19,18 @@ std::vector<std::string_view> FieldsGen::names() const {
   return out;
 }
 
-TokenStream FieldsGen::declarations() const {
+void FieldsGen::declarations(TokenStream& out) const {
   if (!fields_->is_struct()) stop("FieldsGen doesn't support tuples yet");
-  TokenBuilder b;
+  TokenBuilder b(out);
   for (const Field& f : *fields_) b.node(f.as_declaration());
-  return std::move(b).finish();
+  b.close();
 }
 
-TokenStream FieldsGen::core_loop() const {
+void FieldsGen::core_loop(TokenStream& out) const {
   bool has_flatten = false;
   for (const Field& f : *fields_) has_flatten = has_flatten || f.flatten;
 
-  TokenBuilder b;
+  TokenBuilder b(out);
   b.text("for __item in __items { match *__item { ::feldane::export::NestedMeta::Meta(ref __inner) => {");
   // Keys are matched without the `r#` of raw identifiers; messages show the
   // name as written.
@@ -59,36 +59,36 @@ TokenStream FieldsGen::core_loop() const {
   b.text("::feldane::export::NestedMeta::Lit(ref __inner) => { __errors.push(::feldane::Error::unsupported_format(");
   b.str("literal").text(").with_span(__inner)); }");
   b.text("} }");
-  return std::move(b).finish();
+  b.close();
 }
 
-TokenStream FieldsGen::require_fields() const {
+void FieldsGen::require_fields(TokenStream& out) const {
   if (!fields_->is_struct()) stop("FieldsGen doesn't support tuples for requirement checks");
-  TokenBuilder b;
+  TokenBuilder b(out);
   for (const Field& f : *fields_) b.node(f.as_presence_check());
-  return std::move(b).finish();
+  b.close();
 }
 
-TokenStream FieldsGen::flatten_initializer() const {
-  TokenBuilder b;
+void FieldsGen::flatten_initializer(TokenStream& out) const {
+  TokenBuilder b(out);
   for (const Field& f : *fields_) {
     if (f.flatten) {
       b.node(f.as_flatten_initializer(names()));
       break;
     }
   }
-  return std::move(b).finish();
+  b.close();
 }
 
-TokenStream FieldsGen::initializers() const {
-  TokenBuilder b;
+void FieldsGen::initializers(TokenStream& out) const {
+  TokenBuilder b(out);
   bool first = true;
   for (const Field& f : *fields_) {
     if (!first) b.text(",");
     first = false;
     b.node(f.as_initializer());
   }
-  return std::move(b).finish();
+  b.close();
 }
 
 }  // namespace feldane::codegen

@@ -62,9 +62,12 @@ void transformed(TokenBuilder& b, TokenStream expr, const std::optional<TokenStr
 }  // namespace
 
 void FromMetaImpl::to_tokens(TokenStream& out) const {
+  wrap_with(out, [this](TokenBuilder& b) { methods(b); });
+}
+
+void FromMetaImpl::methods(TokenBuilder& b) const {
   const TraitImpl& t = base_;
   const std::optional<TokenStream> transform = t.post_transform_call();
-  TokenBuilder b;
 
   if (const auto* fields = t.data.as_struct()) {
     if (fields->is_unit()) {
@@ -86,13 +89,15 @@ void FromMetaImpl::to_tokens(TokenStream& out) const {
       if (from_word) from_word_override(b, **from_word, nullptr);
       if (from_none != nullptr) from_none_override(b, *from_none);
       b.text("fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {");
-      b.tokens(t.local_declarations());
+      t.local_declarations(b.stream());
       b.node(t.declare_errors());
-      b.tokens(t.core_loop());
-      b.tokens(t.require_fields());
+      t.core_loop(b.stream());
+      t.require_fields(b.stream());
       b.node(t.check_errors());
-      b.tokens(t.fallback_decl());
-      b.text("::feldane::export::Ok(Self {").tokens(t.initializers()).text("})");
+      t.fallback_decl(b.stream());
+      b.text("::feldane::export::Ok(Self {");
+      t.initializers(b.stream());
+      b.text("})");
       if (transform) b.tokens(*transform);
       b.text("}");
     }
@@ -169,8 +174,6 @@ void FromMetaImpl::to_tokens(TokenStream& out) const {
       b.node(*t.default_).text(") }");
     }
   }
-
-  wrap(std::move(b).finish(), out);
 }
 
 }  // namespace feldane::codegen

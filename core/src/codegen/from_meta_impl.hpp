@@ -13,6 +13,7 @@
 #include "meta/maybe_owned.hpp"
 #include "options/from_meta.hpp"
 #include "syntax/ast.hpp"
+#include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::codegen {
@@ -39,6 +40,9 @@ class FromMetaImpl : public OuterFromImpl<FromMetaImpl> {
   /// Whether `from_word` is the handler built for a `word` variant rather
   /// than the user's own callable.
   bool word_from_variant_ = false;
+
+  /// The methods of the impl, written into `b`.
+  void methods(syntax::TokenBuilder& b) const;
 };
 
 }  // namespace feldane::codegen

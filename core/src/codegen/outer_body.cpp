@@ -13,7 +13,7 @@ TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forward_attr
   b.node(base.declare_errors());
   b.tokens(std::move(method.extractor));
   b.tokens(std::move(method.checks));
-  b.tokens(base.require_fields());
+  base.require_fields(b.stream());
   b.node(base.check_errors());
   default_declaration(b, base, method.from_ident, method.param);
 
@@ -31,7 +31,7 @@ TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forward_attr
     b.tokens(std::move(attrs));
   }
   b.tokens(std::move(method.members_after_attrs));
-  b.tokens(base.initializers());
+  base.initializers(b.stream());
   b.text("})");
   post_transform(b, base);
   b.text("}");
@@ -54,7 +54,7 @@ void default_declaration(TokenBuilder& b, const TraitImpl& base, bool from_ident
     b.text("let __default: Self = ::feldane::export::From::from(");
     b.text(param).text(".ident.clone());");
   } else {
-    b.tokens(base.fallback_decl());
+    base.fallback_decl(b.stream());
   }
 }
 

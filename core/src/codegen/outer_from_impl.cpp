@@ -67,8 +67,8 @@ syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generi
   return generics;
 }
 
-void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
-               syntax::TokenStream body, syntax::TokenStream& out) {
+void open_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+               syntax::TokenBuilder& b) {
   syntax::Generics generics;
   if (base.bound != nullptr) {
     // The container's own predicates stand in for the inferred bounds.
@@ -79,7 +79,6 @@ void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const synt
     generics = compute_impl_bounds(trait_bound, *base.generics, base.used_type_params());
   }
 
-  syntax::TokenBuilder b;
   b.text("#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] impl");
   syntax::TokenStream impl_generics, type_generics, where_clause;
   generics.impl_generics_to_tokens(impl_generics);
@@ -87,8 +86,15 @@ void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const synt
   generics.where_clause_to_tokens(where_clause);
   b.tokens(impl_generics).node(trait_path).text("for").ident(base.ident->text, base.ident->span);
   b.tokens(type_generics).tokens(where_clause);
-  out.append(std::move(b).finish());
-  out.push_group(syntax::Delimiter::Brace, syntax::kCallSite, syntax::kCallSite, std::move(body));
+  b.text("{");
+}
+
+void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+               syntax::TokenStream body, syntax::TokenStream& out) {
+  syntax::TokenBuilder b(out);
+  open_impl(base, trait_path, trait_bound, b);
+  b.tokens(std::move(body)).text("}");
+  b.close();
 }
 
 }  // namespace feldane::codegen

@@ -7,6 +7,7 @@
 
 #include "codegen/trait_impl.hpp"
 #include "syntax/ast.hpp"
+#include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 #include "util/ident_set.hpp"
 
@@ -23,9 +24,13 @@ syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generi
 syntax::Path fixed_path(std::string_view text);
 
 /// Appends `#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]
-/// impl<...> trait_path for Ident<...> where ... { body }` to `out`, bounding
-/// the used type parameters by `trait_bound` (or, when the container gives
-/// its own `bound`, adding those predicates to the where clause instead).
+/// impl<...> trait_path for Ident<...> where ... {` to `b`, bounding the used
+/// type parameters by `trait_bound` (or, when the container gives its own
+/// `bound`, adding those predicates to the where clause instead); the body
+/// and the closing brace follow.
+void open_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+               syntax::TokenBuilder& b);
+/// The whole impl block with `body` inside, appended to `out`.
 void wrap_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
                syntax::TokenStream body, syntax::TokenStream& out);
 
@@ -38,10 +43,22 @@ class OuterFromImpl {
   /// The trait that inferred bounds require: by default the implemented one.
   syntax::Path trait_bound() const { return self().trait_path(); }
 
-  /// Appends the finished impl block holding `body` to `tokens`.
-  void wrap(syntax::TokenStream body, syntax::TokenStream& tokens) const {
+  /// Appends the impl block to `out`, its body written by `body(b)` into
+  /// the builder `b` that appends to `out`.
+  template <class Body>
+  void wrap_with(syntax::TokenStream& out, Body&& body) const {
     const Derived& d = self();
-    wrap_impl(d.base(), d.trait_path(), d.trait_bound(), std::move(body), tokens);
+    syntax::TokenBuilder b(out);
+    open_impl(d.base(), d.trait_path(), d.trait_bound(), b);
+    body(b);
+    b.at(syntax::kCallSite).text("}");
+    b.close();
+  }
+
+  /// Appends the finished impl block holding `body` to `out`.
+  void wrap(syntax::TokenStream body, syntax::TokenStream& out) const {
+    const Derived& d = self();
+    wrap_impl(d.base(), d.trait_path(), d.trait_bound(), std::move(body), out);
   }
 
  private:

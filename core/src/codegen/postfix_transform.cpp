@@ -5,13 +5,13 @@
 namespace feldane::codegen {
 
 void postfix_transform_to_tokens(const options::PostfixTransform& transform, syntax::TokenStream& out) {
-  syntax::TokenBuilder b;
+  syntax::TokenBuilder b(out);
   b.text(".")
       .ident(transform.transformer.text, transform.transformer.span)
       .text("(")
       .node(transform.function)
       .text(")");
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 }  // namespace feldane::codegen

@@ -79,32 +79,26 @@ FieldsGen TraitImpl::make_field_ctx() const {
   return FieldsGen(*fields, allow_unknown_fields);
 }
 
-TokenStream TraitImpl::local_declarations() const {
-  TokenBuilder b;
+void TraitImpl::local_declarations(TokenStream& out) const {
   if (const auto* fields = data.as_struct()) {
-    for (const Field& f : *fields) b.node(f.as_declaration());
+    for (const Field& f : *fields) f.as_declaration().to_tokens(out);
   }
-  return std::move(b).finish();
 }
 
-TokenStream TraitImpl::core_loop() const { return make_field_ctx().core_loop(); }
+void TraitImpl::core_loop(TokenStream& out) const { make_field_ctx().core_loop(out); }
 
-TokenStream TraitImpl::require_fields() const {
-  TokenBuilder b;
+void TraitImpl::require_fields(TokenStream& out) const {
   if (const auto* fields = data.as_struct()) {
     FieldsGen gen(*fields, allow_unknown_fields);
-    b.tokens(gen.flatten_initializer());
-    for (const Field& f : *fields) b.node(f.as_presence_check());
+    gen.flatten_initializer(out);
+    for (const Field& f : *fields) f.as_presence_check().to_tokens(out);
   }
-  return std::move(b).finish();
 }
 
-TokenStream TraitImpl::initializers() const { return make_field_ctx().initializers(); }
+void TraitImpl::initializers(TokenStream& out) const { make_field_ctx().initializers(out); }
 
-TokenStream TraitImpl::fallback_decl() const {
-  TokenStream out;
+void TraitImpl::fallback_decl(TokenStream& out) const {
   if (default_) default_->as_declaration().to_tokens(out);
-  return out;
 }
 
 std::optional<TokenStream> TraitImpl::post_transform_call() const {

@@ -50,22 +50,35 @@ class TraitImpl {
   ErrorDeclaration declare_errors() const { return ErrorDeclaration{}; }
   ErrorCheck check_errors() const { return ErrorCheck{}; }
 
+  // The pieces of the method bodies, each appended to `out`.
+
   /// The locals of every field of a struct (skipped and flattened ones
   /// too); nothing for an enum.
-  syntax::TokenStream local_declarations() const;
+  void local_declarations(syntax::TokenStream& out) const;
+  syntax::TokenStream local_declarations() const { return collected(&TraitImpl::local_declarations); }
   /// The loop over `__items`; stops for an enum.
-  syntax::TokenStream core_loop() const;
+  void core_loop(syntax::TokenStream& out) const;
+  syntax::TokenStream core_loop() const { return collected(&TraitImpl::core_loop); }
   /// The flattened field's reading, then every presence check; nothing for
   /// an enum.
-  syntax::TokenStream require_fields() const;
+  void require_fields(syntax::TokenStream& out) const;
+  syntax::TokenStream require_fields() const { return collected(&TraitImpl::require_fields); }
   /// The entries of the struct literal; stops for an enum.
-  syntax::TokenStream initializers() const;
+  void initializers(syntax::TokenStream& out) const;
+  syntax::TokenStream initializers() const { return collected(&TraitImpl::initializers); }
   /// `let __default: Self = ...;` when the container has a default.
-  syntax::TokenStream fallback_decl() const;
+  void fallback_decl(syntax::TokenStream& out) const;
+  syntax::TokenStream fallback_decl() const { return collected(&TraitImpl::fallback_decl); }
   /// `.map(f)` / `.and_then(f)` when the container has a transform.
   std::optional<syntax::TokenStream> post_transform_call() const;
 
  private:
+  /// What the appending writer `write` appends to an empty stream.
+  syntax::TokenStream collected(void (TraitImpl::*write)(syntax::TokenStream&) const) const {
+    syntax::TokenStream out;
+    (this->*write)(out);
+    return out;
+  }
   template <class FieldFilter, class VariantFilter>
   util::IdentifierSet type_params_matching(FieldFilter field_filter, VariantFilter variant_filter) const;
   template <class FieldFilter>

@@ -46,7 +46,7 @@ DataMatchArm Variant::as_data_match_arm() const { return DataMatchArm{this}; }
 void UnitMatchArm::to_tokens(TokenStream& out) const {
   const Variant& v = *variant;
   if (v.skip) return;
-  TokenBuilder b;
+  TokenBuilder b(out);
   name_patterns(b, v.attr_name, v.aliases);
   if (v.data.is_unit()) {
     b.text(" => ::feldane::export::Ok(");
@@ -64,13 +64,13 @@ void UnitMatchArm::to_tokens(TokenStream& out) const {
     literal_for_a_list(b, v);
     b.text(",");
   }
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 void DataMatchArm::to_tokens(TokenStream& out) const {
   const Variant& v = *variant;
   if (v.skip) return;
-  TokenBuilder b;
+  TokenBuilder b(out);
   if (v.data.is_unit()) {
     name_patterns(b, v.attr_name, v.aliases);
     b.text(" => { if let ::feldane::export::syn::Meta::Path(_) = *__nested { ::feldane::export::Ok(");
@@ -85,14 +85,16 @@ void DataMatchArm::to_tokens(TokenStream& out) const {
     b.text("let __items = ::feldane::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;");
     b.text("let __items = &__items;");
     b.node(ErrorDeclaration{});
-    b.tokens(gen.declarations());
-    b.tokens(gen.core_loop());
-    b.tokens(gen.flatten_initializer());
-    b.tokens(gen.require_fields());
+    gen.declarations(b.stream());
+    gen.core_loop(b.stream());
+    gen.flatten_initializer(b.stream());
+    gen.require_fields(b.stream());
     b.node(ErrorCheck::with_location(v.attr_name));
     b.text("::feldane::export::Ok(");
     variant_path(b, v);
-    b.text(" {").tokens(gen.initializers()).text("})");
+    b.text(" {");
+    gen.initializers(b.stream());
+    b.text("})");
     b.text("} else { ");
     unsupported_format(b, "non-list");
     b.text(" } }");
@@ -104,7 +106,7 @@ void DataMatchArm::to_tokens(TokenStream& out) const {
   } else {
     stop("Match arms aren't supported for tuple variants yet");
   }
-  out.append(std::move(b).finish());
+  b.close();
 }
 
 Variant as_codegen_variant(const options::InputVariant& variant, const syntax::Ident& ty_ident) {

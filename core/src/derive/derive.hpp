@@ -37,6 +37,9 @@ std::string_view derive_name(DeriveKind kind);
 /// failure gives the parser's messages as compile errors) and runs its
 /// driver. Stops propagate.
 syntax::TokenStream expand(DeriveKind kind, syntax::TokenView item);
+/// The same for an item the caller hands over: its tokens are parsed where
+/// they are, without a copy.
+syntax::TokenStream expand(DeriveKind kind, syntax::TokenStream&& item);
 
 // The drivers: the implementation of the derive's trait for `input`, or the
 // compile errors of what is wrong with it.

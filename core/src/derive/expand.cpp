@@ -9,11 +9,13 @@ namespace feldane::derive {
 
 namespace {
 
-syntax::TokenStream parse_and_run(syntax::TokenView item, syntax::TokenStream (*driver)(const syntax::DeriveInput&)) {
-  // The item's texts stay where they are for the whole run; only what is
-  // returned takes a copy of those it holds.
-  const syntax::TokenStream borrowed = syntax::TokenStream::borrowing(item);
-  syntax::ParseResult<syntax::DeriveInput> input = syntax::parse_all(borrowed, syntax::parse_derive_input);
+using Driver = syntax::TokenStream (*)(const syntax::DeriveInput&);
+
+/// Parses `item`, whose texts are fixed or borrowed (they outlive the run),
+/// and runs `driver` on it; what is returned takes a copy of the borrowed
+/// texts it holds.
+syntax::TokenStream parse_and_run(const syntax::TokenStream& item, Driver driver) {
+  syntax::ParseResult<syntax::DeriveInput> input = syntax::parse_all(item, syntax::parse_derive_input);
   if (!input) {
     syntax::TokenStream out;
     for (const syntax::ParseMessage& m : input.error().messages()) write_compile_error(out, m.message, m.span);
@@ -24,27 +26,53 @@ syntax::TokenStream parse_and_run(syntax::TokenView item, syntax::TokenStream (*
   return out;
 }
 
-}  // namespace
-
-syntax::TokenStream expand(DeriveKind kind, syntax::TokenView item) {
+/// The driver of `kind`, which is not `FromMetaItem`.
+Driver driver_of(DeriveKind kind) {
   switch (kind) {
     case DeriveKind::FromMetaItem:
-      return Error::custom("feldane::FromMetaItem has been replaced by feldane::FromMeta").write_errors();
+      break;
     case DeriveKind::FromMeta:
-      return parse_and_run(item, from_meta);
+      return from_meta;
     case DeriveKind::FromAttributes:
-      return parse_and_run(item, from_attributes);
+      return from_attributes;
     case DeriveKind::FromDeriveInput:
-      return parse_and_run(item, from_derive_input);
+      return from_derive_input;
     case DeriveKind::FromField:
-      return parse_and_run(item, from_field);
+      return from_field;
     case DeriveKind::FromTypeParam:
-      return parse_and_run(item, from_type_param);
+      return from_type_param;
     case DeriveKind::FromVariant:
-      return parse_and_run(item, from_variant);
+      return from_variant;
   }
   stop("feldane was asked for derive number " + std::to_string(static_cast<std::uint32_t>(kind)) +
        ", which does not exist");
+}
+
+syntax::TokenStream replaced_derive() {
+  return Error::custom("feldane::FromMetaItem has been replaced by feldane::FromMeta").write_errors();
+}
+
+}  // namespace
+
+syntax::TokenStream expand(DeriveKind kind, syntax::TokenView item) {
+  if (kind == DeriveKind::FromMetaItem) return replaced_derive();
+  const Driver driver = driver_of(kind);
+  // The item's texts stay where they are for the whole run.
+  return parse_and_run(syntax::TokenStream::borrowing(item), driver);
+}
+
+syntax::TokenStream expand(DeriveKind kind, syntax::TokenStream&& item) {
+  if (kind == DeriveKind::FromMetaItem) return replaced_derive();
+  const Driver driver = driver_of(kind);
+  // The item's store keeps its texts for the whole run; its tokens, moved
+  // rather than copied, view them there.
+  syntax::TokenStream store = std::move(item);
+  syntax::TokenStream borrowed;
+  borrowed.tokens = std::move(store.tokens);
+  for (syntax::Token& t : borrowed.tokens) {
+    if (!t.text.is_fixed() && !t.text.empty()) t.text = syntax::TokenText::borrowed(t.text);
+  }
+  return parse_and_run(borrowed, driver);
 }
 
 }  // namespace feldane::derive

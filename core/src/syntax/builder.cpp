@@ -15,41 +15,49 @@ TokenBuilder& TokenBuilder::text(std::string_view fixed_text) {
   if (!lexed) {
     stop("internal error: the fixed text `" + std::string(fixed_text) + "` does not lex: " + lexed.error().message());
   }
-  out_.append(std::move(lexed).value());
+  out_->append(std::move(lexed).value());
   return *this;
 }
 
 TokenBuilder& TokenBuilder::ident(std::string_view name, SpanHandle span) {
-  out_.push_ident(name, span);
+  out_->push_ident(name, span);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::str(std::string_view value, SpanHandle span) {
-  out_.push_literal(quote_string(value), span);
+  out_->push_literal(quote_string(value), span);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::integer(std::uint64_t value, SpanHandle span) {
-  out_.push_literal(std::to_string(value), span);
+  out_->push_literal(std::to_string(value), span);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::tokens(TokenView v) {
-  out_.append(v);
+  out_->append(v);
   return *this;
 }
 
 TokenBuilder& TokenBuilder::tokens(TokenStream&& s) {
-  out_.append(std::move(s));
+  out_->append(std::move(s));
   return *this;
 }
 
-TokenStream TokenBuilder::finish() && {
-  std::vector<Token>& toks = out_.tokens;
+void TokenBuilder::close() {
+  std::vector<Token>& toks = out_->tokens;
   std::vector<std::size_t> open;
-  for (std::size_t i = 0; i < toks.size(); ++i) {
+  for (std::size_t i = start_; i < toks.size(); ++i) {
     Token& t = toks[i];
     if (t.kind == TokenKind::Open) {
+      // A group appended whole (a node's tokens, a nested builder's) is
+      // balanced already: skip over it.
+      const std::size_t close = i + t.extent;
+      if (t.extent != 0 && close < toks.size() && toks[close].kind == TokenKind::Close &&
+          toks[close].extent == t.extent) {
+        i = close;
+        continue;
+      }
       open.push_back(i);
     } else if (t.kind == TokenKind::Close) {
       if (open.empty()) stop("internal error: generated tokens close a delimiter that was never opened");
@@ -62,7 +70,11 @@ TokenStream TokenBuilder::finish() && {
     }
   }
   if (!open.empty()) stop("internal error: generated tokens leave a delimiter open");
-  return std::move(out_);
+}
+
+TokenStream TokenBuilder::finish() && {
+  close();
+  return std::move(*out_);
 }
 
 }  // namespace feldane::syntax

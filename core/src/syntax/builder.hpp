@@ -1,7 +1,7 @@
 // Building token streams for generated code: fixed texts are lexed with a
 // chosen span; syntax nodes are appended with their own spans. A fixed text
-// may open a delimiter that a later text closes; `finish` balances the
-// whole stream.
+// may open a delimiter that a later text closes; `finish` (or `close`, for a
+// builder that appends to a stream of its caller) balances what was built.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,12 @@ namespace feldane::syntax {
 
 class TokenBuilder {
  public:
-  explicit TokenBuilder(SpanHandle span = kCallSite) : span_(span) {}
+  explicit TokenBuilder(SpanHandle span = kCallSite) : out_(&own_), span_(span) {}
+  /// A builder that appends to the end of `out` rather than to a stream of
+  /// its own; `close` balances what it appended.
+  explicit TokenBuilder(TokenStream& out, SpanHandle span = kCallSite) : out_(&out), start_(out.size()), span_(span) {}
+  TokenBuilder(const TokenBuilder&) = delete;
+  TokenBuilder& operator=(const TokenBuilder&) = delete;
 
   /// The span given to fixed texts from now on.
   TokenBuilder& at(SpanHandle span) {
@@ -42,16 +47,22 @@ class TokenBuilder {
   /// Appends any node with a `to_tokens(TokenStream&)` member.
   template <class Node>
   TokenBuilder& node(const Node& n) {
-    n.to_tokens(out_);
+    n.to_tokens(*out_);
     return *this;
   }
+  /// The stream appended to, for writers that take a `TokenStream&`.
+  TokenStream& stream() { return *out_; }
 
   /// The balanced stream. Unbalanced delimiters are an internal fault and
   /// stop.
   TokenStream finish() &&;
+  /// Balances what this builder appended to its caller's stream.
+  void close();
 
  private:
-  TokenStream out_;
+  TokenStream own_;
+  TokenStream* out_;
+  std::size_t start_ = 0;
   SpanHandle span_;
 };
 

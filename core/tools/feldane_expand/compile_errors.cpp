@@ -1,7 +1,10 @@
 #include "feldane_expand/compile_errors.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "syntax/literal.hpp"
 
@@ -9,6 +12,7 @@ namespace feldane::tools {
 
 namespace {
 
+using syntax::TokenStream;
 using syntax::TokenView;
 
 bool path_sep_at(TokenView v, std::size_t i) {
@@ -41,24 +45,46 @@ std::optional<std::pair<std::string, std::size_t>> invocation_at(TokenView v, st
 
 }  // namespace
 
-SplitExpansion split_compile_errors(TokenView expansion) {
+SplitExpansion split_compile_errors(TokenView expansion) { return split_compile_errors(TokenStream::from(expansion)); }
+
+SplitExpansion split_compile_errors(TokenStream&& expansion) {
   SplitExpansion out;
+  // The token ranges of the invocations, found on the whole stream first:
+  // the code around them then closes up in place.
+  std::vector<std::pair<std::size_t, std::size_t>> taken;
+  const TokenView v = expansion.view();
   std::size_t i = 0;
-  while (i < expansion.size()) {
-    if (auto found = invocation_at(expansion, i)) {
+  while (i < v.size()) {
+    if (auto found = invocation_at(v, i)) {
       // From the first token of the path to the group of the message.
-      syntax::Span span{expansion[i].span, expansion[i].span};
-      for (std::size_t k = i; k < found->second; k = syntax::next_tree(expansion, k)) {
-        if (expansion[k].is_open()) span.hi = expansion[k].span;
+      syntax::Span span{v[i].span, v[i].span};
+      for (std::size_t k = i; k < found->second; k = syntax::next_tree(v, k)) {
+        if (v[k].is_open()) span.hi = v[k].span;
       }
       out.errors.push_back({std::move(found->first), span});
+      taken.emplace_back(i, found->second);
       i = found->second;
       continue;
     }
-    std::size_t next = syntax::next_tree(expansion, i);
-    out.code.append(expansion.subspan(i, next - i));
-    i = next;
+    i = syntax::next_tree(v, i);
   }
+  std::vector<syntax::Token>& tokens = expansion.tokens;
+  std::size_t kept = 0;
+  std::size_t from = 0;
+  for (const auto& [start, end] : taken) {
+    // Whole trees move, so the extents inside them stay right.
+    kept = static_cast<std::size_t>(std::copy(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                              tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                                              tokens.begin() + static_cast<std::ptrdiff_t>(kept)) -
+                                    tokens.begin());
+    from = end;
+  }
+  if (!taken.empty()) {
+    tokens.erase(std::copy(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end(),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(kept)),
+                 tokens.end());
+  }
+  out.code = std::move(expansion);
   return out;
 }
 

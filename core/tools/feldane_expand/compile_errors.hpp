@@ -22,5 +22,7 @@ struct SplitExpansion {
 /// Takes out the top-level `compile_error! { "..." }` invocations (with or
 /// without a `::core::` or `::std::` path) of `expansion`.
 SplitExpansion split_compile_errors(syntax::TokenView expansion);
+/// The same, keeping the code in `expansion`'s own buffer.
+SplitExpansion split_compile_errors(syntax::TokenStream&& expansion);
 
 }  // namespace feldane::tools

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/c_api.h"
@@ -46,14 +47,18 @@ struct Outcome {
 /// Runs one derive through the engine's C entry, as the macro crate does.
 Outcome run_derive(derive::DeriveKind kind, const syntax::TokenStream& item, std::uint32_t span_count) {
   Outcome outcome;
-  auto input = bridge::encode_wire(item, span_count);
-  if (!input) {
-    outcome.stopped = true;
-    outcome.message = "internal error in feldane: " + input.error();
-    return outcome;
-  }
   EngineReply reply;
-  int32_t status = feldane_expand(static_cast<std::uint32_t>(kind), input->data(), input->size(), &reply.buffer);
+  int32_t status = 0;
+  {
+    // The encoded item goes before the answer is decoded.
+    auto input = bridge::encode_wire(item, span_count);
+    if (!input) {
+      outcome.stopped = true;
+      outcome.message = "internal error in feldane: " + input.error();
+      return outcome;
+    }
+    status = feldane_expand(static_cast<std::uint32_t>(kind), input->data(), input->size(), &reply.buffer);
+  }
   if (status == FELDANE_OK) {
     auto decoded = bridge::decode_wire(reply.bytes());
     if (decoded) {
@@ -141,7 +146,7 @@ int expand_source(std::string_view path, std::string_view text, std::ostream& ou
         status = kReportedErrors;
         continue;
       }
-      SplitExpansion split = split_compile_errors(outcome.tokens);
+      SplitExpansion split = split_compile_errors(std::move(outcome.tokens));
       print_code(split.code, out, options);
       out.flush();
       for (const CompileError& e : split.errors) {
