@@ -41,6 +41,9 @@ pub(crate) trait Backend: Sized {
     fn call_site() -> Self::Span;
     /// Reported where `at` is, but resolving names like the call site.
     fn resolved_at_call_site(at: Self::Span) -> Self::Span;
+    /// Reported where `at` is, but resolving names with mixed-site hygiene:
+    /// locals and labels belong to the generated code alone.
+    fn mixed_site(at: Self::Span) -> Self::Span;
     /// Takes a tree apart.
     fn view(tree: Self::Tree) -> View<Self>;
     /// An identifier from its text (`r#` for a raw one). The text must be a
@@ -72,6 +75,10 @@ macro_rules! backend {
 
             fn resolved_at_call_site(at: Self::Span) -> Self::Span {
                 $api::Span::call_site().located_at(at)
+            }
+
+            fn mixed_site(at: Self::Span) -> Self::Span {
+                $api::Span::mixed_site().located_at(at)
             }
 
             fn view(tree: Self::Tree) -> View<Self> {

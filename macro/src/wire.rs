@@ -22,7 +22,10 @@
 //!    4  span         span handle. Open: the whole group; Close: the closing
 //!                    delimiter; others: the token itself. With the top bit
 //!                    set (engine to macro only): reported at the handle
-//!                    below it, resolved like the call site
+//!                    below it, resolved like the call site; with the bit
+//!                    below it set instead (engine to macro only, 0x40000000):
+//!                    reported at the handle below both, resolved with
+//!                    mixed-site hygiene
 //!    8  extent       Open: index of the matching Close minus its own index;
 //!                    Close: its own index minus that of the matching Open;
 //!                    0 otherwise
@@ -55,6 +58,9 @@ const RECORD_SIZE: usize = 20;
 /// The top bit of a span handle in the engine's answer: the token is
 /// reported at the rest of the handle but resolves names like the call site.
 const RESOLVED_AT_CALL_SITE: usize = 0x8000_0000;
+/// The bit below it: the token is reported at the rest of the handle but
+/// resolves names with mixed-site hygiene (the engine's own locals).
+const MIXED_SITE: usize = 0x4000_0000;
 
 const KIND_IDENT: u8 = 0;
 const KIND_PUNCT: u8 = 1;
@@ -299,6 +305,7 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
     // The same handles come back many times with the flag below: each
     // such span is made once.
     let mut resolved: Vec<Option<B::Span>> = vec![None; spans.len()];
+    let mut mixed: Vec<Option<B::Span>> = vec![None; spans.len()];
     let records = &bytes[HEADER_SIZE..text_start];
     for (i, r) in records.chunks_exact(RECORD_SIZE).enumerate() {
         let (kind, delimiter, spacing, punct) = (r[0], r[1], r[2], r[3]);
@@ -307,16 +314,20 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
         let offset = u32::from_le_bytes([r[12], r[13], r[14], r[15]]) as usize;
         let length = u32::from_le_bytes([r[16], r[17], r[18], r[19]]) as usize;
         let fault = |what: &str| format!("token {i}: {what}");
-        let located = handle & !RESOLVED_AT_CALL_SITE;
+        let located = handle & !(RESOLVED_AT_CALL_SITE | MIXED_SITE);
         if located >= spans.len() {
             return Err(fault(&format!("span handle {handle} is unknown")));
         }
-        // Generated locals among the user's tokens: reported there, resolved
-        // like the call site, whatever hygiene the user's tokens carry.
-        let span = if handle & RESOLVED_AT_CALL_SITE != 0 {
-            *resolved[located].get_or_insert_with(|| B::resolved_at_call_site(spans[located]))
-        } else {
-            spans[located]
+        // Generated locals: reported where they stand (among the user's
+        // tokens, some of them), resolved in the generated code's own
+        // hygiene, whatever hygiene the user's tokens carry.
+        let span = match handle & (RESOLVED_AT_CALL_SITE | MIXED_SITE) {
+            0 => spans[located],
+            RESOLVED_AT_CALL_SITE => {
+                *resolved[located].get_or_insert_with(|| B::resolved_at_call_site(spans[located]))
+            }
+            MIXED_SITE => *mixed[located].get_or_insert_with(|| B::mixed_site(spans[located])),
+            _ => return Err(fault(&format!("span handle {handle} has two hygienes"))),
         };
         let token_text = || -> Result<&str, String> {
             let end = offset
@@ -477,17 +488,30 @@ pub(crate) mod tests {
     }
 
     #[test]
-    fn a_handle_resolved_at_the_call_site_is_reported_at_its_token() {
+    fn a_handle_with_a_hygiene_flag_is_reported_at_its_token() {
+        for flag in [RESOLVED_AT_CALL_SITE, MIXED_SITE] {
+            let flag = u32::try_from(flag).unwrap();
+            let mut flat = encode("x y".parse().unwrap());
+            // Token 1 (`y`, handle 2) with the flag.
+            let at = HEADER_SIZE + RECORD_SIZE + 4;
+            flat.bytes[at..at + 4].copy_from_slice(&(2u32 | flag).to_le_bytes());
+            let back = decode(&flat.bytes, &flat.spans).unwrap();
+            let spans: Vec<_> = back.into_iter().map(|t| t.span().start()).collect();
+            assert_eq!(
+                spans,
+                [flat.spans[1].start(), flat.spans[2].start()],
+                "{flag:#x}"
+            );
+            // The flag does not make an unknown handle known.
+            flat.bytes[at..at + 4].copy_from_slice(&(9u32 | flag).to_le_bytes());
+            assert!(decode(&flat.bytes, &flat.spans).is_err(), "{flag:#x}");
+        }
+        // A token has one hygiene.
         let mut flat = encode("x y".parse().unwrap());
-        // Token 1 (`y`, handle 2) resolved like the call site.
         let at = HEADER_SIZE + RECORD_SIZE + 4;
-        flat.bytes[at..at + 4].copy_from_slice(&(2u32 | 0x8000_0000).to_le_bytes());
-        let back = decode(&flat.bytes, &flat.spans).unwrap();
-        let spans: Vec<_> = back.into_iter().map(|t| t.span().start()).collect();
-        assert_eq!(spans, [flat.spans[1].start(), flat.spans[2].start()]);
-        // The flag does not make an unknown handle known.
-        flat.bytes[at..at + 4].copy_from_slice(&(9u32 | 0x8000_0000).to_le_bytes());
-        assert!(decode(&flat.bytes, &flat.spans).is_err());
+        flat.bytes[at..at + 4].copy_from_slice(&(2u32 | 0xC000_0000).to_le_bytes());
+        let err = decode(&flat.bytes, &flat.spans).map(|_| ()).unwrap_err();
+        assert!(err.contains("two hygienes"), "{err}");
     }
 
     #[test]

@@ -21,7 +21,10 @@
 //     4  span         span handle. Open: the whole group; Close: the
 //                     closing delimiter; others: the token itself. With
 //                     the top bit set (syntax::kResolvedAtCallSite): reported
-//                     at the handle below it, resolved like the call site
+//                     at the handle below it, resolved like the call site;
+//                     with the bit below it set instead (syntax::kMixedSite,
+//                     0x40000000): reported at the handle below both,
+//                     resolved with mixed-site hygiene
 //     8  extent       Open: index of the matching Close minus its own index;
 //                     Close: its own index minus that of the matching Open;
 //                     0 otherwise

@@ -47,10 +47,12 @@ void local(TokenBuilder& b, const options::ForwardedField& f) { b.ident(f.ident.
 
 void Declaration::to_tokens(TokenStream& out) const {
   TokenBuilder b(out);
-  b.text("let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = vec![];");
+  b.text(
+      "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = "
+      "::feldane::export::vec![];");
   b.text("let mut ");
   local(b, *field);
-  b.text(": ::feldane::export::Option<_> = None;");
+  b.text(": ::feldane::export::Option<_> = ::feldane::export::None;");
   b.close();
 }
 
@@ -64,14 +66,14 @@ void MatchArms::to_tokens(TokenStream& out) const {
   const options::ForwardAttrsFilter* filter = forward->filter;
   if (filter == nullptr) stop("Can only forward attributes if filter is defined");
   if (filter->is_all()) {
-    b.text("_ => __fwd_attrs.push(__attr.clone())");
+    b.text("_ => __fwd_attrs.push(::feldane::export::Clone::clone(__attr))");
   } else {
     const std::vector<std::string> names = filter->paths.to_strings();
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i != 0) b.text("|");
       b.str(names[i]);
     }
-    b.text("=> __fwd_attrs.push(__attr.clone()), _ => {}");
+    b.text("=> __fwd_attrs.push(::feldane::export::Clone::clone(__attr)), _ => {}");
   }
   b.close();
 }
@@ -83,14 +85,10 @@ void ValuePopulator::to_tokens(TokenStream& out) const {
   if (field->with) {
     // The call's fixed tokens sit at the user's function, so a function of
     // the wrong type is reported there. The generated locals are reported
-    // there too but resolve like the call site, where they are declared,
-    // since a function given through a macro's fragment carries another
-    // hygiene.
+    // there too but keep their own hygiene (`TokenBuilder::text`), since a
+    // function given through a macro's fragment carries another.
     const syntax::SpanHandle at = field->with->node_span().lo;
-    b.ident("__errors", syntax::resolved_at_call_site(at));
-    b.at(at).text(".handle(").node(*field->with).text("(");
-    b.ident("__fwd_attrs", syntax::resolved_at_call_site(at));
-    b.text("))");
+    b.at(at).text("__errors.handle(").node(*field->with).text("(__fwd_attrs))");
     b.at(syntax::kCallSite);
   } else {
     b.text("::feldane::export::Some(__fwd_attrs)");

@@ -25,7 +25,7 @@ void read_arm(TokenBuilder& b, const meta::PathList& attr_names, const TokenStre
   b.text("::feldane::export::Ok(ref __items) => { if __items.is_empty() { continue; }");
   b.tokens(core_loop);
   b.text("}");
-  b.text("::feldane::export::Err(__err) => { __errors.push(__err.into()); }");
+  b.text("::feldane::export::Err(__err) => { __errors.push(::feldane::export::Into::into(__err)); }");
   b.text("} }");
   b.text("::feldane::export::Err(__err) => { __errors.push(__err); }");
   b.text("} }");

@@ -18,47 +18,36 @@ void local(TokenBuilder& b, const Field& f) { b.ident(f.ident->text, f.ident->sp
 
 void name_literal(TokenBuilder& b, const Field& f) { b.str(f.attr_name); }
 
-/// A use of a local that the generated method declares (`__inner`,
-/// `__len`), reported where the tokens around it are but resolved like the
-/// call site: an identifier resolves in the hygiene of its span, and a
-/// user's tokens that come from a macro's fragment are not in the derive's.
-void generated_local(TokenBuilder& b, std::string_view name) {
-  b.ident(name, syntax::resolved_at_call_site(b.current_span()));
-}
-
 /// Where a conversion error of this field is reported: the name, with the
 /// index of the occurrence for a `multiple` field. The formatted location is
 /// passed by value (`at` takes any displayable value), which keeps clippy's
 /// needless-borrow lint quiet in the user's crate.
 void location(TokenBuilder& b, const Field& f) {
   if (f.multiple) {
-    b.text("format!(").str("{}[{}]").text(", ");
+    b.text("::feldane::export::format!(").str("{}[{}]").text(", ");
     name_literal(b, f);
-    b.text(", ");
-    generated_local(b, "__len");
-    b.text(")");
+    b.text(", __len)");
   } else {
     name_literal(b, f);
   }
 }
 
 /// Converts `__inner` with the field's reader. The fixed tokens sit at the
-/// reader expression, so a reader of the wrong type is reported there.
+/// reader expression, so a reader of the wrong type is reported there; the
+/// generated locals among them keep their own hygiene (`TokenBuilder::text`),
+/// so they resolve to their declarations even when the reader comes from a
+/// macro's fragment.
 void extractor(TokenBuilder& b, const Field& f) {
   const syntax::SpanHandle at = f.with->node_span().lo;
   b.at(at).text("::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(");
   b.node(*f.with);
-  b.text(")(");
-  generated_local(b, "__inner");
-  b.text(")");
+  b.text(")(__inner)");
   if (f.post_transform != nullptr) {
     TokenStream t;
     postfix_transform_to_tokens(*f.post_transform, t);
     b.tokens(t);
   }
-  b.text(".map_err(|e| e.with_span(&");
-  generated_local(b, "__inner");
-  b.text(").at(");
+  b.text(".map_err(|e| e.with_span(&__inner).at(");
   location(b, f);
   b.text("))");
   b.at(syntax::kCallSite);
@@ -113,9 +102,12 @@ void Declaration::to_tokens(TokenStream& out) const {
   if (f.multiple) {
     b.text(": ").node(*f.ty).text(" = ::feldane::export::Default::default();");
   } else {
-    b.text(": (bool, ::feldane::export::Option<").node(*f.ty).text(">) = (false, None);");
+    b.text(": (::feldane::export::bool, ::feldane::export::Option<")
+        .node(*f.ty)
+        .text(">) = (false, ::feldane::export::None);");
   }
-  if (f.flatten) b.text("let mut __flatten: Vec<::feldane::ast::NestedMeta> = vec![];");
+  if (f.flatten)
+    b.text("let mut __flatten: ::feldane::export::Vec<::feldane::ast::NestedMeta> = ::feldane::export::vec![];");
   b.close();
 }
 

@@ -39,7 +39,7 @@ void FieldsGen::core_loop(TokenStream& out) const {
   for (const Field& f : *fields_) b.node(f.as_match());
   b.text("_ => {");
   if (has_flatten) {
-    b.text("__flatten.push(::feldane::ast::NestedMeta::Meta(__inner.clone()));");
+    b.text("__flatten.push(::feldane::ast::NestedMeta::Meta(::feldane::export::Clone::clone(__inner)));");
   } else if (!allow_unknown_fields_) {
     b.text("__errors.push(::feldane::Error::");
     std::vector<std::string_view> alts = names();

@@ -39,9 +39,8 @@ void data_member(TokenBuilder& b, const options::ForwardedField& data) {
   } else {
     b.text("::feldane::ast::Data::try_from");
   }
-  // The parameter is reported at the field too, but resolves like the call
-  // site where it is declared.
-  b.text("(&").ident("__di", syntax::resolved_at_call_site(data.ident.span)).text(".data)?,");
+  // The parameter is reported at the field too, with its own hygiene.
+  b.text("(&__di.data)?,");
   b.at(syntax::kCallSite);
 }
 
@@ -63,11 +62,11 @@ void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
     m.checks = std::move(checks).finish();
   }
   TokenBuilder before;
-  if (ident != nullptr) magic_member(before, *ident, "", param, ".ident.clone", "()");
+  if (ident != nullptr) magic_clone(before, *ident, param, ".ident");
   if (generics != nullptr) {
     magic_member(before, *generics, "::feldane::FromGenerics::from_generics(&", param, ".generics)", "?");
   }
-  if (vis != nullptr) magic_member(before, *vis, "", param, ".vis.clone", "()");
+  if (vis != nullptr) magic_clone(before, *vis, param, ".vis");
   m.members_before_attrs = std::move(before).finish();
   if (data != nullptr) {
     TokenBuilder after;

@@ -23,9 +23,9 @@ void FromFieldImpl::to_tokens(TokenStream& out) const {
   OuterMethod m = method("fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self>");
   m.from_ident = from_ident;
   TokenBuilder b;
-  if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
-  if (ty != nullptr) magic_member(b, *ty, "", param, ".ty.clone", "()");
-  if (vis != nullptr) magic_member(b, *vis, "", param, ".vis.clone", "()");
+  if (ident != nullptr) magic_clone(b, *ident, param, ".ident");
+  if (ty != nullptr) magic_clone(b, *ty, param, ".ty");
+  if (vis != nullptr) magic_clone(b, *vis, param, ".vis");
   m.members_before_attrs = std::move(b).finish();
   wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }

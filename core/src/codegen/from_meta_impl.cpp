@@ -157,7 +157,7 @@ void FromMetaImpl::methods(TokenBuilder& b) const {
       }
       string.text("])) }");
     }
-    b.text("fn from_string(lit: &str) -> ::feldane::Result<Self> {");
+    b.text("fn from_string(lit: &::feldane::export::str) -> ::feldane::Result<Self> {");
     transformed(b, std::move(string).finish(), transform);
     b.text("}");
 

@@ -24,9 +24,11 @@ void FromTypeParamImpl::to_tokens(TokenStream& out) const {
       method("fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self>");
   m.from_ident = from_ident;
   TokenBuilder b;
-  if (ident != nullptr) magic_member(b, *ident, "", param, ".ident.clone", "()");
-  if (bounds != nullptr) magic_member(b, *bounds, "", param, ".bounds.clone().into_iter().collect::<Vec<_>>", "()");
-  if (default_ != nullptr) magic_member(b, *default_, "", param, ".default.clone", "()");
+  if (ident != nullptr) magic_clone(b, *ident, param, ".ident");
+  if (bounds != nullptr)
+    magic_call(b, *bounds, "::feldane::export::Iterator::collect::<::feldane::export::Vec<_>>",
+               "::feldane::export::IntoIterator::into_iter(::feldane::export::Clone::clone(&", param, ".bounds))");
+  if (default_ != nullptr) magic_clone(b, *default_, param, ".default");
   m.members_before_attrs = std::move(b).finish();
   wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
 }

@@ -29,9 +29,10 @@ void FromVariantImpl::to_tokens(TokenStream& out) const {
     m.checks = std::move(checks).finish();
   }
   TokenBuilder before;
-  if (ident != nullptr) magic_member(before, *ident, "", param, ".ident.clone", "()");
+  if (ident != nullptr) magic_clone(before, *ident, param, ".ident");
   if (discriminant != nullptr) {
-    magic_member(before, *discriminant, "", param, ".discriminant.as_ref().map", "(|(_, expr)| expr.clone())");
+    magic_member(before, *discriminant, "", param, ".discriminant.as_ref().map",
+                 "(|(_, expr)| ::feldane::export::Clone::clone(expr))");
   }
   m.members_before_attrs = std::move(before).finish();
   if (fields != nullptr) {

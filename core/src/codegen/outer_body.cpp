@@ -51,8 +51,8 @@ TokenStream newtype_method(const TraitImpl& base, std::string_view signature, st
 
 void default_declaration(TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param) {
   if (from_ident) {
-    b.text("let __default: Self = ::feldane::export::From::from(");
-    b.text(param).text(".ident.clone());");
+    b.text("let __default: Self = ::feldane::export::From::from(::feldane::export::Clone::clone(&");
+    b.text(param).text(".ident));");
   } else {
     base.fallback_decl(b.stream());
   }
@@ -63,11 +63,29 @@ void magic_member(TokenBuilder& b, const options::MagicField& field, std::string
   b.ident(field.ident.text, field.ident.span).text(":");
   // The parameter sits in parentheses of the type's own span: rustc joins
   // an expression's span from its first token to its last only when both
-  // are the user's, and the parameter resolves like the call site.
-  b.at(field.ty.lo).text(before).text("(");
-  b.ident(param, syntax::resolved_at_call_site(field.ty.lo));
-  b.text(")").text(after);
+  // are the user's.
+  b.at(field.ty.lo).text(before).text("(").text(param).text(")").text(after);
   b.at(field.ty.hi).text(last);
+  b.at(syntax::kCallSite).text(",");
+}
+
+void magic_call(TokenBuilder& b, const options::MagicField& field, std::string_view call, std::string_view before,
+                std::string_view param, std::string_view after) {
+  b.ident(field.ident.text, field.ident.span).text(":");
+  // The call spans from its path to its closing parenthesis, which shares
+  // the opening one's span.
+  b.at(field.ty.lo).text(call);
+  b.at(field.ty.hi).text("(").text(before).text("(").text(param).text(")").text(after).text(")");
+  b.at(syntax::kCallSite).text(",");
+}
+
+void magic_clone(TokenBuilder& b, const options::MagicField& field, std::string_view param, std::string_view member) {
+  // The method call, with the trait brought in under no name, whatever the
+  // user's crate has in scope: a field of another type than the member's
+  // is reported as rustc reports a mismatched `clone()` of the member.
+  b.ident(field.ident.text, field.ident.span).text(":");
+  b.at(field.ty.lo).text("{ use ::feldane::export::Clone as _; (").text(param).text(")").text(member).text(".clone");
+  b.at(field.ty.hi).text("() }");
   b.at(syntax::kCallSite).text(",");
 }
 

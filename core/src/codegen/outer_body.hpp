@@ -48,8 +48,8 @@ syntax::TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forw
 syntax::TokenStream newtype_method(const TraitImpl& base, std::string_view signature, std::string_view trait_path,
                                    std::string_view method, std::string_view param);
 
-/// With `from_ident`: `let __default: Self =
-/// ::feldane::export::From::from(<param>.ident.clone());`. Otherwise the
+/// With `from_ident`: `let __default: Self = ::feldane::export::From::from(
+/// ::feldane::export::Clone::clone(&<param>.ident));`. Otherwise the
 /// container default's declaration, if it has one.
 void default_declaration(syntax::TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param);
 
@@ -57,10 +57,22 @@ void default_declaration(syntax::TokenBuilder& b, const TraitImpl& base, bool fr
 /// <after><last>,`. The value's tokens carry the span of the field's type,
 /// `last` at its end and the others at its start, so that rustc reports a
 /// field of the wrong type at the whole type (it spans an expression from
-/// its first token to its last). The parameter resolves like the call
-/// site, where the method declares it.
+/// its first token to its last). The parameter keeps its own hygiene
+/// (`TokenBuilder::text`), where the method declares it.
 void magic_member(syntax::TokenBuilder& b, const options::MagicField& field, std::string_view before,
                   std::string_view param, std::string_view after, std::string_view last);
+/// A magic field's member that calls a function on the parameter:
+/// `name: <call>(<before>(<param>)<after>),`, the function's path at the
+/// start of the field's type and the arguments at its end, for the same
+/// reason.
+void magic_call(syntax::TokenBuilder& b, const options::MagicField& field, std::string_view call,
+                std::string_view before, std::string_view param, std::string_view after);
+/// `name: { use ::feldane::export::Clone as _; (<param>)<member>.clone() },`:
+/// a copy of the parameter's member, the block's tokens at the start of the
+/// field's type and the call's parentheses and the closing brace at its
+/// end, as `magic_member` places them.
+void magic_clone(syntax::TokenBuilder& b, const options::MagicField& field, std::string_view param,
+                 std::string_view member);
 
 /// The container transform after the built value, when there is one.
 void post_transform(syntax::TokenBuilder& b, const TraitImpl& base);

@@ -82,7 +82,9 @@ void DataMatchArm::to_tokens(TokenStream& out) const {
     FieldsGen gen(v.data, v.allow_unknown_fields);
     name_patterns(b, v.attr_name, v.aliases);
     b.text(" => { if let ::feldane::export::syn::Meta::List(ref __data) = *__nested {");
-    b.text("let __items = ::feldane::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;");
+    b.text(
+        "let __items = "
+        "::feldane::export::NestedMeta::parse_meta_list(::feldane::export::Clone::clone(&__data.tokens))?;");
     b.text("let __items = &__items;");
     b.node(ErrorDeclaration{});
     gen.declarations(b.stream());

@@ -113,7 +113,7 @@ Result<Unit> DataShape::set_word(std::string_view word) {
 
 void DataShape::to_tokens(syntax::TokenStream& out) const {
   syntax::TokenBuilder b(syntax::kCallSite);
-  b.text("::feldane::util::ShapeSet::new(vec![");
+  b.text("::feldane::util::ShapeSet::new(::feldane::export::vec![");
   const struct {
     bool selected;
     std::string_view path;

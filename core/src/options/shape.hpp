@@ -35,9 +35,9 @@ class DataShape {
   Result<Unit> set_word(std::string_view word);
 
   /// The expression building the runtime's set:
-  /// `::feldane::util::ShapeSet::new(vec![...])` with the accepted shapes in
-  /// the order Named, Tuple, Newtype, Unit (all of them for `any`). Every
-  /// token at the call site.
+  /// `::feldane::util::ShapeSet::new(::feldane::export::vec![...])` with the
+  /// accepted shapes in the order Named, Tuple, Newtype, Unit (all of them
+  /// for `any`). Every token at the call site.
   void to_tokens(syntax::TokenStream& out) const;
 
   bool newtype = false;

@@ -10,12 +10,20 @@
 
 namespace feldane::syntax {
 
+bool is_generated_binding(std::string_view name) {
+  return name.starts_with("__") || name == "e" || name == "expr" || name == "lit";
+}
+
 TokenBuilder& TokenBuilder::text(std::string_view fixed_text) {
   auto lexed = lex_fragment(fixed_text, span_);
   if (!lexed) {
     stop("internal error: the fixed text `" + std::string(fixed_text) + "` does not lex: " + lexed.error().message());
   }
-  out_->append(std::move(lexed).value());
+  TokenStream tokens = std::move(lexed).value();
+  for (Token& t : tokens.tokens) {
+    if (t.is_ident() && is_generated_binding(t.text)) t.span = mixed_site(t.span);
+  }
+  out_->append(std::move(tokens));
   return *this;
 }
 

@@ -13,6 +13,13 @@
 
 namespace feldane::syntax {
 
+/// Whether `name`, written in a fixed text of generated code, is one of the
+/// names that code binds for itself: every identifier with two leading
+/// underscores (`__errors`, `__items`, `__di`, ...) and the closure and
+/// method parameters `e`, `expr` and `lit`. Generated code names nothing
+/// else so.
+bool is_generated_binding(std::string_view name);
+
 class TokenBuilder {
  public:
   explicit TokenBuilder(SpanHandle span = kCallSite) : out_(&own_), span_(span) {}
@@ -32,7 +39,9 @@ class TokenBuilder {
   /// Appends the tokens of the Rust fragment `fixed_text`, every one at the
   /// current span. The text is a constant of the engine, in static storage
   /// (the tokens view it); one that does not lex is an internal fault and
-  /// stops.
+  /// stops. The names the text binds or uses as generated bindings
+  /// (`is_generated_binding`) get the current span with mixed-site hygiene,
+  /// so that each one meets its own declaration and no name of the user's.
   TokenBuilder& text(std::string_view fixed_text);
   TokenBuilder& ident(std::string_view name, SpanHandle span);
   /// A string literal whose value is `value`.

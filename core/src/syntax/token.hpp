@@ -25,13 +25,21 @@ using SpanHandle = std::uint32_t;
 inline constexpr SpanHandle kCallSite = 0;
 
 /// A handle with this bit set is reported where `location_of(handle)` is,
-/// but resolves names like the call site. Generated code gives it to the
-/// identifiers of its own locals that stand among the user's tokens: they
-/// must find their declaration even when the user's tokens come from a
-/// macro's fragment, whose hygiene differs from the derive's.
+/// but resolves names like the call site.
 inline constexpr SpanHandle kResolvedAtCallSite = 0x8000'0000u;
-constexpr SpanHandle resolved_at_call_site(SpanHandle h) { return h | kResolvedAtCallSite; }
-constexpr SpanHandle location_of(SpanHandle h) { return h & ~kResolvedAtCallSite; }
+/// A handle with this bit set is reported where `location_of(handle)` is,
+/// but resolves names with mixed-site hygiene: the locals and labels it
+/// binds or names belong to the generated code alone, so that no name of
+/// the user's (a field, a local of a macro's fragment) meets them, while
+/// every other name resolves like the call site. Generated code gives it to
+/// every binding it makes and to every use of one.
+inline constexpr SpanHandle kMixedSite = 0x4000'0000u;
+/// The hygiene bits: a handle proper stays below `kMixedSite`.
+inline constexpr SpanHandle kHygieneBits = kResolvedAtCallSite | kMixedSite;
+constexpr SpanHandle location_of(SpanHandle h) { return h & ~kHygieneBits; }
+constexpr SpanHandle resolved_at_call_site(SpanHandle h) { return location_of(h) | kResolvedAtCallSite; }
+/// `h`'s location with mixed-site hygiene, whatever hygiene `h` carried.
+constexpr SpanHandle mixed_site(SpanHandle h) { return location_of(h) | kMixedSite; }
 
 /// A source range, from the span of a node's first token to the span of its
 /// last, so that an error can underline a whole node. A single token has

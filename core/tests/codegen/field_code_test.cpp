@@ -26,15 +26,21 @@ TEST(FieldCode, Declarations) {
     #[feldane(skip)] d: u8,
   })");
   auto t = d.trait_impl();
-  EXPECT_EQ(text(field(t, 0).as_declaration()),
-            canonical("let mut a: (bool, ::feldane::export::Option<u8>) = (false, None);"));
+  EXPECT_EQ(
+      text(field(t, 0).as_declaration()),
+      canonical(
+          "let mut a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"));
   EXPECT_EQ(text(field(t, 1).as_declaration()),
             canonical("let mut b: Vec<String> = ::feldane::export::Default::default();"));
-  EXPECT_EQ(text(field(t, 2).as_declaration()),
-            canonical("let mut c: (bool, ::feldane::export::Option<Inner>) = (false, None);"
-                      "let mut __flatten: Vec<::feldane::ast::NestedMeta> = vec![];"));
-  EXPECT_EQ(text(field(t, 3).as_declaration()),
-            canonical("let mut d: (bool, ::feldane::export::Option<u8>) = (false, None);"));
+  EXPECT_EQ(
+      text(field(t, 2).as_declaration()),
+      canonical(
+          "let mut c: (::feldane::export::bool, ::feldane::export::Option<Inner>) = (false, ::feldane::export::None);"
+          "let mut __flatten: ::feldane::export::Vec<::feldane::ast::NestedMeta> = ::feldane::export::vec![];"));
+  EXPECT_EQ(
+      text(field(t, 3).as_declaration()),
+      canonical(
+          "let mut d: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"));
 }
 
 TEST(FieldCode, MatchArms) {
@@ -50,7 +56,7 @@ TEST(FieldCode, MatchArms) {
   EXPECT_EQ(text(field(t, 1).as_match()),
             canonical(R"("b" => { let __len = b.len(); if let ::feldane::export::Some(__val) = __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner).map(fix)
-                .map_err(|e| e.with_span(&__inner).at(format!("{}[{}]", "b", __len)))) { b.push(__val); } })"));
+                .map_err(|e| e.with_span(&__inner).at(::feldane::export::format!("{}[{}]", "b", __len)))) { b.push(__val); } })"));
   EXPECT_EQ(text(field(t, 2).as_match()), "");
   EXPECT_EQ(text(field(t, 3).as_match()), "");
 }

@@ -30,49 +30,53 @@ std::string item_loop(const std::string& arms, const std::string& unknown) {
 
 TEST(FromMetaImpl, NamedStruct) {
   Derived d("struct Opts { #[feldane(default)] verbose: bool, name: String }");
-  std::string expected = std::string(kHeader) +
-                         "impl ::feldane::FromMeta for Opts {"
-                         "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
-                         "let mut verbose: (bool, ::feldane::export::Option<bool>) = (false, None);"
-                         "let mut name: (bool, ::feldane::export::Option<String>) = (false, None);"
-                         "let mut __errors = ::feldane::Error::accumulator();" +
-                         item_loop(single_arm("verbose", "verbose") + single_arm("name", "name"),
-                                   "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, "
-                                   "&[\"verbose\", \"name\"]).with_span(__inner));") +
-                         presence_check("name", "name", "String") +
-                         "__errors.finish()?;"
-                         "::feldane::export::Ok(Self {"
-                         "verbose: verbose.1.unwrap_or_default(),"
-                         "name: name.1.expect(\"Uninitialized fields without defaults were already checked\")"
-                         "}) } }";
+  std::string expected =
+      std::string(kHeader) +
+      "impl ::feldane::FromMeta for Opts {"
+      "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
+      "let mut verbose: (::feldane::export::bool, ::feldane::export::Option<bool>) = (false, ::feldane::export::None);"
+      "let mut name: (::feldane::export::bool, ::feldane::export::Option<String>) = (false, ::feldane::export::None);"
+      "let mut __errors = ::feldane::Error::accumulator();" +
+      item_loop(single_arm("verbose", "verbose") + single_arm("name", "name"),
+                "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, "
+                "&[\"verbose\", \"name\"]).with_span(__inner));") +
+      presence_check("name", "name", "String") +
+      "__errors.finish()?;"
+      "::feldane::export::Ok(Self {"
+      "verbose: verbose.1.unwrap_or_default(),"
+      "name: name.1.expect(\"Uninitialized fields without defaults were already checked\")"
+      "}) } }";
   EXPECT_EQ(canonical(d.expand()), canonical(expected));
 }
 
 TEST(FromMetaImpl, NamedStructWithOverridesDefaultAndTransform) {
   Derived d(R"(#[feldane(default = fresh, and_then = check, from_word = word_fn, from_none = || None)]
     struct Opts { #[feldane(skip)] a: u8 })");
-  std::string expected = std::string(kHeader) +
-                         "impl ::feldane::FromMeta for Opts {"
-                         "fn from_word() -> ::feldane::Result<Self> {"
-                         "::feldane::export::identity::<fn() -> ::feldane::Result<Self>>(word_fn)() }"
-                         "fn from_none() -> ::feldane::export::Option<Self> {"
-                         "::feldane::export::identity::<fn() -> ::feldane::export::Option<Self>>(|| None)() }"
-                         "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
-                         "let mut a: (bool, ::feldane::export::Option<u8>) = (false, None);"
-                         "let mut __errors = ::feldane::Error::accumulator();" +
-                         item_loop("", "__errors.push(::feldane::Error::unknown_field(&__name).with_span(__inner));") +
-                         "__errors.finish()?;"
-                         "let __default: Self = fresh();"
-                         "::feldane::export::Ok(Self { a: a.1.unwrap_or(__default.a) })"
-                         ".and_then(check) } }";
+  std::string expected =
+      std::string(kHeader) +
+      "impl ::feldane::FromMeta for Opts {"
+      "fn from_word() -> ::feldane::Result<Self> {"
+      "::feldane::export::identity::<fn() -> ::feldane::Result<Self>>(word_fn)() }"
+      "fn from_none() -> ::feldane::export::Option<Self> {"
+      "::feldane::export::identity::<fn() -> ::feldane::export::Option<Self>>(|| None)() }"
+      "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
+      "let mut a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"
+      "let mut __errors = ::feldane::Error::accumulator();" +
+      item_loop("", "__errors.push(::feldane::Error::unknown_field(&__name).with_span(__inner));") +
+      "__errors.finish()?;"
+      "let __default: Self = fresh();"
+      "::feldane::export::Ok(Self { a: a.1.unwrap_or(__default.a) })"
+      ".and_then(check) } }";
   EXPECT_EQ(canonical(d.expand()), canonical(expected));
 }
 
 TEST(FromMetaImpl, FlattenCollectsUnclaimedItemsAndIsReadBeforeThePresenceChecks) {
   Derived d("struct Opts { a: u8, #[feldane(flatten)] rest: Rest }");
   std::string out = canonical(d.expand());
-  EXPECT_NE(out.find(fragment("_ => { __flatten.push(::feldane::ast::NestedMeta::Meta(__inner.clone())); }")),
-            std::string::npos);
+  EXPECT_NE(
+      out.find(fragment(
+          "_ => { __flatten.push(::feldane::ast::NestedMeta::Meta(::feldane::export::Clone::clone(__inner))); }")),
+      std::string::npos);
   std::size_t flatten = out.find(fragment(R"(rest = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
       .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a"]))));)"));
   std::size_t check = out.find(fragment("::feldane::export::fill_missing(&mut a,"));
@@ -136,10 +140,11 @@ TEST(FromMetaImpl, Enum) {
       "\"fast\" => { if let ::feldane::export::syn::Meta::Path(_) = *__nested { ::feldane::export::Ok(Mode::Fast) }"
       "  else { ::feldane::export::Err(::feldane::Error::unsupported_format(\"non-path\")) } },"
       "\"careful\" => { if let ::feldane::export::syn::Meta::List(ref __data) = *__nested {"
-      "  let __items = ::feldane::export::NestedMeta::parse_meta_list(__data.tokens.clone())?;"
+      "  let __items = "
+      "::feldane::export::NestedMeta::parse_meta_list(::feldane::export::Clone::clone(&__data.tokens))?;"
       "  let __items = &__items;"
       "  let mut __errors = ::feldane::Error::accumulator();"
-      "  let mut level: (bool, ::feldane::export::Option<u8>) = (false, None);" +
+      "  let mut level: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);" +
       item_loop(single_arm("level", "level"),
                 "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, &[\"level\"]).with_span(__inner));") +
       presence_check("level", "level", "u8") +
@@ -153,7 +158,7 @@ TEST(FromMetaImpl, Enum) {
       "  &[\"fast\", \"careful\", \"named\"]).with_span(__nested)) }"
       "} else { ::feldane::export::Err(::feldane::Error::unsupported_format(\"literal\")) } }"
       "_ => ::feldane::export::Err(::feldane::Error::too_many_items(1)), } }"
-      "fn from_string(lit: &str) -> ::feldane::Result<Self> { match lit {"
+      "fn from_string(lit: &::feldane::export::str) -> ::feldane::Result<Self> { match lit {"
       "\"fast\" => ::feldane::export::Ok(Mode::Fast),"
       "\"careful\" => ::feldane::export::Err("
       "  ::feldane::Error::unsupported_format(\"literal\").expected_list_in(\"careful(...)\")),"
@@ -250,7 +255,7 @@ TEST(TraitImplPieces, FallbackDeclarationAtTheDefaultKeyword) {
   syntax::TokenStream decl = t.fallback_decl();
   EXPECT_EQ(canonical(decl), canonical("let __default: Self = ::feldane::export::Default::default();"));
   EXPECT_EQ(spans_of(decl, "Default"), std::vector<syntax::SpanHandle>{d.source.at("default")});
-  EXPECT_EQ(spans_of(decl, "__default"), std::vector<syntax::SpanHandle>{syntax::kCallSite});
+  EXPECT_EQ(spans_of(decl, "__default"), std::vector<syntax::SpanHandle>{syntax::mixed_site(syntax::kCallSite)});
 
   Derived explicit_path("#[feldane(default = \"my::make\")] struct S { a: u8 }");
   EXPECT_EQ(canonical(explicit_path.trait_impl().fallback_decl()), canonical("let __default: Self = my::make();"));

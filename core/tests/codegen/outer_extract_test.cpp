@@ -25,19 +25,24 @@ const char* const kRead =
     "::feldane::export::Ok(ref __items) => { if __items.is_empty() { continue; }";
 const char* const kReadEnd =
     "}"
-    "::feldane::export::Err(__err) => { __errors.push(__err.into()); } } }"
+    "::feldane::export::Err(__err) => { __errors.push(::feldane::export::Into::into(__err)); } } }"
     "::feldane::export::Err(__err) => { __errors.push(__err); } } }";
 
 TEST(AttributeLoop, WithoutNamesOrForwardingOnlyTheLocalsAreDeclared) {
   FieldDerived d("struct Opts { a: u8 }");
-  EXPECT_EQ(extractor(d), canonical("let mut a: (bool, ::feldane::export::Option<u8>) = (false, None);"));
+  EXPECT_EQ(
+      extractor(d),
+      canonical(
+          "let mut a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"));
 
   // A receiving field with an empty filter: declared and filled, no loop.
   FieldDerived empty("#[feldane(forward_attrs())] struct Opts { attrs: Vec<syn::Attribute> }");
-  EXPECT_EQ(extractor(empty),
-            canonical("let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = vec![];"
-                      "let mut attrs: ::feldane::export::Option<_> = None;"
-                      "attrs = ::feldane::export::Some(__fwd_attrs);"));
+  EXPECT_EQ(
+      extractor(empty),
+      canonical(
+          "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = ::feldane::export::vec![];"
+          "let mut attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
+          "attrs = ::feldane::export::Some(__fwd_attrs);"));
 }
 
 TEST(AttributeLoop, ListedNamesAreReadAndTheRestSkipped) {
@@ -63,8 +68,9 @@ TEST(AttributeLoop, ForwardingArmsFollowTheReadArm) {
     const char* arms;
   };
   const Case cases[] = {
-      {"forward_attrs", "_ => __fwd_attrs.push(__attr.clone()) } }"},
-      {"forward_attrs(doc, a::b)", "\"doc\" | \"a::b\" => __fwd_attrs.push(__attr.clone()), _ => {} } }"},
+      {"forward_attrs", "_ => __fwd_attrs.push(::feldane::export::Clone::clone(__attr)) } }"},
+      {"forward_attrs(doc, a::b)",
+       "\"doc\" | \"a::b\" => __fwd_attrs.push(::feldane::export::Clone::clone(__attr)), _ => {} } }"},
       // Nothing can be forwarded: the arms are those of a reader without a
       // receiving field.
       {"forward_attrs()", "_ => {} } }"},
@@ -86,12 +92,14 @@ TEST(AttributeLoop, ForwardingArmsFollowTheReadArm) {
 
 TEST(AttributeLoop, ForwardingWithoutNamesLoopsWithoutAReadArm) {
   FieldDerived d("#[feldane(forward_attrs)] struct Opts { attrs: Vec<syn::Attribute> }");
-  EXPECT_EQ(extractor(d),
-            canonical("let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = vec![];"
-                      "let mut attrs: ::feldane::export::Option<_> = None;"
-                      "for __attr in &__field.attrs { match ::feldane::util::path_to_string(__attr.path()).as_str() {"
-                      "_ => __fwd_attrs.push(__attr.clone()) } }"
-                      "attrs = ::feldane::export::Some(__fwd_attrs);"));
+  EXPECT_EQ(
+      extractor(d),
+      canonical(
+          "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = ::feldane::export::vec![];"
+          "let mut attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
+          "for __attr in &__field.attrs { match ::feldane::util::path_to_string(__attr.path()).as_str() {"
+          "_ => __fwd_attrs.push(::feldane::export::Clone::clone(__attr)) } }"
+          "attrs = ::feldane::export::Some(__fwd_attrs);"));
 }
 
 TEST(AttributeLoop, FromAttributesLoopsOverTheSliceItself) {
@@ -110,16 +118,16 @@ TEST(ForwardedAttributes, AWithFunctionIsCalledThroughTheAccumulatorAtItsOwnToke
   const auto handle = spans_of(out, "handle");
   ASSERT_FALSE(handle.empty());
   EXPECT_EQ(handle.back(), with);
-  // The generated locals of the call are reported at the function but
-  // resolve like the call site, where they are declared, even when the
-  // function comes from a macro's fragment.
+  // The generated locals of the call are reported at the function but keep
+  // the hygiene of their declarations, even when the function comes from a
+  // macro's fragment.
   for (const char* name : {"__fwd_attrs", "__errors"}) {
     const auto spans = spans_of(out, name);
     ASSERT_GE(spans.size(), 2u) << name;
     for (syntax::SpanHandle s : spans) {
-      EXPECT_TRUE(s == syntax::kCallSite || s == syntax::resolved_at_call_site(with)) << name << " " << s;
+      EXPECT_TRUE(s == syntax::mixed_site(syntax::kCallSite) || s == syntax::mixed_site(with)) << name << " " << s;
     }
-    EXPECT_NE(std::find(spans.begin(), spans.end(), syntax::resolved_at_call_site(with)), spans.end()) << name;
+    EXPECT_NE(std::find(spans.begin(), spans.end(), syntax::mixed_site(with)), spans.end()) << name;
   }
   // The local keeps the field's own span.
   EXPECT_EQ(spans_of(out, "attrs").front(), d.source.at("attrs: Vec"));

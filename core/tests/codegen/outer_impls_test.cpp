@@ -35,16 +35,19 @@ const char* const kInitializer = "n: n.1.expect(\"Uninitialized fields without d
 TEST(FromFieldImpl, WholeImplWithEveryMagicFieldInItsOwnOrder) {
   // Without names or a filter nothing looks at the attributes.
   FieldDerived plain("struct Opts { n: u8, vis: syn::Visibility, ty: syn::Type, ident: Option<syn::Ident> }");
-  std::string expected = std::string(kHeader) +
-                         "impl ::feldane::FromField for Opts {"
-                         "fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self> {"
-                         "let mut __errors = ::feldane::Error::accumulator();"
-                         "let mut n: (bool, ::feldane::export::Option<u8>) = (false, None);" +
-                         kPresence +
-                         "__errors.finish()?;"
-                         "::feldane::export::Ok(Self {"
-                         "ident: (__field).ident.clone(), ty: (__field).ty.clone(), vis: (__field).vis.clone()," +
-                         kInitializer + "}) } }";
+  std::string expected =
+      std::string(kHeader) +
+      "impl ::feldane::FromField for Opts {"
+      "fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self> {"
+      "let mut __errors = ::feldane::Error::accumulator();"
+      "let mut n: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);" +
+      kPresence +
+      "__errors.finish()?;"
+      "::feldane::export::Ok(Self {"
+      "ident: { use ::feldane::export::Clone as _; (__field).ident.clone() }, ty: { use ::feldane::export::Clone as _; "
+      "(__field).ty.clone() }, "
+      "vis: { use ::feldane::export::Clone as _; (__field).vis.clone() }," +
+      kInitializer + "}) } }";
   EXPECT_EQ(plain.text(), canonical(expected));
 }
 
@@ -54,12 +57,13 @@ TEST(FromDeriveInputImpl, WholeImplPutsTheShapeCheckBeforeThePresenceChecks) {
       "struct Opts { data: Data<(), ()>, n: u8, attrs: Vec<syn::Attribute>, vis: syn::Visibility,"
       " generics: syn::Generics, ident: syn::Ident }");
   const std::string out = d.text();
-  const std::string head = fragment(std::string(kHeader) +
-                                    "impl ::feldane::FromDeriveInput for Opts {"
-                                    "fn from_derive_input(__di: &::feldane::export::syn::DeriveInput) -> "
-                                    "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
-                                    "let mut n: (bool, ::feldane::export::Option<u8>) = (false, None);"
-                                    "let mut __fwd_attrs");
+  const std::string head =
+      fragment(std::string(kHeader) +
+               "impl ::feldane::FromDeriveInput for Opts {"
+               "fn from_derive_input(__di: &::feldane::export::syn::DeriveInput) -> "
+               "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
+               "let mut n: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"
+               "let mut __fwd_attrs");
   EXPECT_EQ(out.find(head), 0u) << out;
 
   // After the loop and the populator: the shape function and its call, the
@@ -71,9 +75,9 @@ TEST(FromDeriveInputImpl, WholeImplPutsTheShapeCheckBeforeThePresenceChecks) {
   const std::string after = std::string("__errors.handle(__validate_body(&__di.data));") + kPresence +
                             "__errors.finish()?;"
                             "::feldane::export::Ok(Opts {"
-                            "ident: (__di).ident.clone(),"
+                            "ident: { use ::feldane::export::Clone as _; (__di).ident.clone() },"
                             "generics: ::feldane::FromGenerics::from_generics(&(__di).generics)?,"
-                            "vis: (__di).vis.clone(),"
+                            "vis: { use ::feldane::export::Clone as _; (__di).vis.clone() },"
                             "attrs: attrs.expect(\"Errors were already checked\"),"
                             "data: ::feldane::ast::Data::try_from(&__di.data)?," +
                             kInitializer + "}) } }";
@@ -92,8 +96,9 @@ TEST(FromDeriveInputImpl, TheDataMembersFixedTokensPointAtTheField) {
   for (const char* name : {"feldane", "ast", "Data", "try_from"}) {
     EXPECT_EQ(spans_of(out, name).back(), field) << name;
   }
-  // The parameter is reported at the field but resolves like the call site.
-  EXPECT_EQ(spans_of(out, "__di").back(), syntax::resolved_at_call_site(field));
+  // The parameter is reported at the field with the hygiene of its
+  // declaration.
+  EXPECT_EQ(spans_of(out, "__di").back(), syntax::mixed_site(field));
   // Every token after the name up to the closing comma is the field's.
   std::size_t i = 0;
   while (!(out.tokens[i].is_ident("data") && out.tokens[i].span == field)) ++i;
@@ -110,9 +115,12 @@ TEST(FromDeriveInputImpl, TheDataMembersFixedTokensPointAtTheField) {
 TEST(FromDeriveInputImpl, FromIdentTakesThePlaceOfTheContainerDefault) {
   DeriveInputDerived d("#[feldane(attributes(a), from_ident)] struct Opts { ident: syn::Ident, n: u8 }");
   const std::string out = d.text();
-  EXPECT_TRUE(holds(out,
-                    "__errors.finish()?; let __default: Self = ::feldane::export::From::from(__di.ident.clone());"
-                    "::feldane::export::Ok(Opts { ident: (__di).ident.clone(), n: n.1.unwrap_or(__default.n) }) } }"))
+  EXPECT_TRUE(
+      holds(out,
+            "__errors.finish()?; let __default: Self = "
+            "::feldane::export::From::from(::feldane::export::Clone::clone(&__di.ident));"
+            "::feldane::export::Ok(Opts { ident: { use ::feldane::export::Clone as _; (__di).ident.clone() }, n: "
+            "n.1.unwrap_or(__default.n) }) } }"))
       << out;
   EXPECT_EQ(out.find("Default::default"), std::string::npos) << out;
 }
@@ -177,17 +185,17 @@ TEST(FromVariantImpl, WholeImplWithShapeCheckAndMagicFieldsInTheirOrder) {
       "impl ::feldane::FromVariant for Opts {"
       "fn from_variant(__variant: &::feldane::export::syn::Variant) -> ::feldane::Result<Self> {"
       "let mut __errors = ::feldane::Error::accumulator();"
-      "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = vec![];"
-      "let mut attrs: ::feldane::export::Option<_> = None;"
+      "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = ::feldane::export::vec![];"
+      "let mut attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
       "for __attr in &__variant.attrs { match ::feldane::util::path_to_string(__attr.path()).as_str() {"
-      "_ => __fwd_attrs.push(__attr.clone()) } }"
+      "_ => __fwd_attrs.push(::feldane::export::Clone::clone(__attr)) } }"
       "attrs = ::feldane::export::Some(__fwd_attrs);"
-      "__errors.handle(::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Newtype, "
+      "__errors.handle(::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Newtype, "
       "::feldane::util::Shape::Unit]).check(&__variant.fields));"
       "__errors.finish()?;"
       "::feldane::export::Ok(Self {"
-      "ident: (__variant).ident.clone(),"
-      "discriminant: (__variant).discriminant.as_ref().map(|(_, expr)| expr.clone()),"
+      "ident: { use ::feldane::export::Clone as _; (__variant).ident.clone() },"
+      "discriminant: (__variant).discriminant.as_ref().map(|(_, expr)| ::feldane::export::Clone::clone(expr)),"
       "attrs: attrs.expect(\"Errors were already checked\"),"
       "fields: ::feldane::ast::Fields::try_from(&(__variant).fields)?,"
       "}) } }";
@@ -203,17 +211,20 @@ TEST(FromTypeParamImpl, WholeImplWithMagicFieldsInTheirOrderAndTheContainerDefau
   const std::string tail =
       "__errors.finish()?; let __default: Self = make();"
       "::feldane::export::Ok(Self {"
-      "ident: (__type_param).ident.clone(),"
-      "bounds: (__type_param).bounds.clone().into_iter().collect::<Vec<_>>(),"
-      "default: (__type_param).default.clone(),"
+      "ident: { use ::feldane::export::Clone as _; (__type_param).ident.clone() },"
+      "bounds: "
+      "::feldane::export::Iterator::collect::<::feldane::export::Vec<_>>(::feldane::export::IntoIterator::into_iter(::"
+      "feldane::export::Clone::clone(&(__type_param).bounds))),"
+      "default: { use ::feldane::export::Clone as _; (__type_param).default.clone() },"
       "s: s.1.unwrap_or(__default.s)"
       "}).and_then(check) } }";
   EXPECT_TRUE(holds(out, tail)) << out;
   EXPECT_TRUE(holds(out, "for __attr in &__type_param.attrs {")) << out;
-  EXPECT_TRUE(holds(out,
-                    "fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> "
-                    "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
-                    "let mut s: (bool, ::feldane::export::Option<u8>) = (false, None);"))
+  EXPECT_TRUE(
+      holds(out,
+            "fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> "
+            "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
+            "let mut s: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"))
       << out;
 }
 

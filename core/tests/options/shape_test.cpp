@@ -234,18 +234,19 @@ TEST(DataShape, TokensBuildTheRuntimeSetInAFixedOrder) {
     std::string tokens;
   };
   const Case cases[] = {
-      {{}, "::feldane::util::ShapeSet::new(vec![])"},
+      {{}, "::feldane::util::ShapeSet::new(::feldane::export::vec![])"},
       {{"unit", "newtype"},
-       "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Newtype, "
+       "::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Newtype, "
        "::feldane::util::Shape::Unit])"},
       {{"tuple", "named"},
-       "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named, "
+       "::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Named, "
        "::feldane::util::Shape::Tuple])"},
       {{"any"},
-       "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named, ::feldane::util::Shape::Tuple, "
+       "::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Named, "
+       "::feldane::util::Shape::Tuple, "
        "::feldane::util::Shape::Newtype, ::feldane::util::Shape::Unit])"},
       {{"unit", "any"},
-       "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named, "
+       "::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Named, "
        "::feldane::util::Shape::Tuple, ::feldane::util::Shape::Newtype, "
        "::feldane::util::Shape::Unit])"},
   };
@@ -271,17 +272,19 @@ TEST(DeriveInputShapeSet, GeneratedCheck) {
   EXPECT_EQ(tokens_of(set),
             rust("#[allow(unused_variables)] fn __validate_body(__body: &::feldane::export::syn::Data) -> "
                  "::feldane::Result<()> { ::feldane::export::check_body(__body, "
-                 "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Named, ::feldane::util::Shape::Tuple, "
+                 "::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Named, "
+                 "::feldane::util::Shape::Tuple, "
                  "::feldane::util::Shape::Newtype, ::feldane::util::Shape::Unit]), "
-                 "::feldane::util::ShapeSet::new(vec![::feldane::util::Shape::Unit])) }"));
+                 "::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Unit])) }"));
 }
 
 TEST(DeriveInputShapeSet, EmptySetGeneratesChecksWithEmptySets) {
   // Each kind then fails at once with the other kind's (empty) set named.
   std::string text = tokens_of(DeriveInputShapeSet());
-  EXPECT_NE(text.find(rust("::feldane::export::check_body(__body, ::feldane::util::ShapeSet::new(vec![]), "
-                           "::feldane::util::ShapeSet::new(vec![]))")),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(rust("::feldane::export::check_body(__body, ::feldane::util::ShapeSet::new(::feldane::export::vec![]), "
+                     "::feldane::util::ShapeSet::new(::feldane::export::vec![]))")),
+      std::string::npos)
       << text;
 }
 
@@ -291,7 +294,11 @@ TEST(DeriveInputShapeSet, EveryTokenIsAtTheCallSite) {
   syntax::TokenStream s;
   set.to_tokens(s);
   ASSERT_FALSE(s.empty());
-  for (const syntax::Token& t : s.tokens) EXPECT_EQ(t.span, syntax::kCallSite) << t.text;
+  // The function and its parameter are the generated code's own names.
+  for (const syntax::Token& t : s.tokens) {
+    const bool own = t.is_ident("__validate_body") || t.is_ident("__body");
+    EXPECT_EQ(t.span, own ? syntax::mixed_site(syntax::kCallSite) : syntax::kCallSite) << t.text;
+  }
 }
 
 }  // namespace
