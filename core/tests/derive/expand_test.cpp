@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "derive/derive.hpp"
+#include "syntax/builder.hpp"
 #include "syntax/lexer.hpp"
 #include "syntax/printer.hpp"
 
@@ -115,6 +116,52 @@ TEST(Expand, OptionFieldsWithoutAttributeNamesAreAnErrorAtTheFirstOne) {
         EXPECT_EQ(out.tokens.front().span, c.span) << printed;
       }
     }
+  }
+}
+
+// Every name the generated code binds for itself, and every use of one,
+// carries mixed-site hygiene at its place, so that no name of the user's
+// meets it; every other token keeps the hygiene of its place.
+TEST(Expand, GeneratedBindingsAndOnlyThemCarryMixedSiteHygiene) {
+  struct Case {
+    DeriveKind kind;
+    const char* item;
+  };
+  const Case cases[] = {
+      {DeriveKind::FromMeta,
+       "#[feldane(default, and_then = check)] struct S { #[feldane(multiple, with = read)] a: Vec<u8>, "
+       "#[feldane(flatten)] b: Inner, #[feldane(default = make, map = fix)] c: u8, d: Option<u8> }"},
+      {DeriveKind::FromMeta, "#[feldane(default)] enum E { #[feldane(word)] A, B(u8), C { x: u8, y: u8 } }"},
+      {DeriveKind::FromMeta, "struct N(u8);"},
+      {DeriveKind::FromDeriveInput,
+       "#[feldane(attributes(x), forward_attrs(doc), supports(struct_any), from_ident)] struct S { ident: Ident, "
+       "vis: Visibility, generics: Generics, data: Data<(), ()>, #[feldane(with = docs)] attrs: Docs, a: u8 }"},
+      {DeriveKind::FromField,
+       "#[feldane(attributes(x), forward_attrs)] struct S { ident: Option<Ident>, ty: Type, "
+       "vis: Visibility, attrs: Vec<Attribute>, a: u8 }"},
+      {DeriveKind::FromVariant,
+       "#[feldane(attributes(x), supports(unit))] struct S { ident: Ident, discriminant: "
+       "Option<Expr>, fields: Fields<()>, a: u8 }"},
+      {DeriveKind::FromTypeParam,
+       "#[feldane(attributes(x))] struct S { ident: Ident, bounds: Vec<Bound>, default: Option<Type>, a: u8 }"},
+      {DeriveKind::FromAttributes, "#[feldane(attributes(x))] struct S { #[feldane(multiple)] a: Vec<u8> }"},
+  };
+  for (const Case& c : cases) {
+    const TokenStream out = expand(c.kind, lex_by_column(c.item));
+    const std::string printed = syntax::canonical_tokens(out);
+    ASSERT_EQ(printed.find("compile_error"), std::string::npos) << printed;
+    std::size_t bindings = 0;
+    for (const syntax::Token& t : out.tokens) {
+      const bool mixed = (t.span & syntax::kMixedSite) != 0;
+      EXPECT_EQ(t.span & syntax::kResolvedAtCallSite, 0u) << t.text << " in " << printed;
+      if (t.is_ident() && syntax::is_generated_binding(t.text)) {
+        ++bindings;
+        EXPECT_TRUE(mixed) << t.text << " in " << printed;
+      } else {
+        EXPECT_FALSE(mixed) << t.text << " in " << printed;
+      }
+    }
+    EXPECT_GT(bindings, 0u) << printed;
   }
 }
 

@@ -39,6 +39,20 @@ TEST(Builder, BalancesGroupsOpenedAndClosedByDifferentTexts) {
   for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s.tokens[i].span, spans[i]) << "token " << i;
 }
 
+TEST(Builder, GeneratedBindingsInFixedTextsGetMixedSiteHygieneAtTheCurrentSpan) {
+  TokenBuilder b(7);
+  b.text("let __a = f(|e| e);").ident("__b", 5).text("lit expr").at(9).text("__c elit");
+  const TokenStream s = std::move(b).finish();
+  EXPECT_EQ(canonical_tokens(s), "let __a = f ( | e | e ) ; __b lit expr __c elit");
+  // An identifier appended by name keeps the span it is given.
+  const SpanHandle m = mixed_site(7);
+  const SpanHandle spans[] = {7, m, 7, 7, 7, 7, m, 7, m, 7, 7, 5, m, m, mixed_site(9), 9};
+  ASSERT_EQ(s.size(), std::size(spans));
+  for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s.tokens[i].span, spans[i]) << "token " << i;
+  EXPECT_EQ(location_of(m), 7u);
+  EXPECT_EQ(mixed_site(resolved_at_call_site(7)), m);
+}
+
 TEST(Builder, StringsAndIntegersAreLiterals) {
   TokenBuilder b;
   b.str("say \"hi\"\n").str("x", 4).integer(18446744073709551615ull, 2);
