@@ -302,8 +302,8 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
     // this crate is usually not optimized: it keeps to plain operations.
     let mut stack: Vec<OpenGroup<B>> = Vec::new();
     let mut top: Vec<B::Tree> = Vec::new();
-    // The same handles come back many times with the flag below: each
-    // such span is made once.
+    // The same handles come back many times with one of the flags below:
+    // each such span is made once.
     let mut resolved: Vec<Option<B::Span>> = vec![None; spans.len()];
     let mut mixed: Vec<Option<B::Span>> = vec![None; spans.len()];
     let records = &bytes[HEADER_SIZE..text_start];
