@@ -10,6 +10,8 @@ mod syntax;
 mod types;
 mod wrappers;
 
+use std::borrow::Cow;
+
 use syn::parse::Parser;
 use syn::{Expr, Lit, Meta};
 
@@ -187,6 +189,18 @@ pub(crate) fn unsuffixed<T>(lit: &Lit, read: T) -> Result<T> {
     }
 }
 
+/// A string literal whose contents are to be parsed: the literal itself,
+/// or the same string at the same span without its suffix, which the
+/// parser would refuse in its own words. The caller refuses the suffix
+/// with [`unsuffixed`] once the contents are read.
+pub(crate) fn contents_of(lit: &syn::LitStr) -> Cow<'_, syn::LitStr> {
+    if lit.suffix().is_empty() {
+        Cow::Borrowed(lit)
+    } else {
+        Cow::Owned(syn::LitStr::new(&lit.value(), lit.span()))
+    }
+}
+
 /// Looks through the invisible groups around an expression.
 pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
     while let Expr::Group(group) = expr {
@@ -201,7 +215,7 @@ pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
 /// literal is of the wrong type, and a string with a suffix is refused.
 pub(crate) fn parse_string_contents<P: Parser>(value: &Lit, parser: P) -> Result<P::Output> {
     match value {
-        Lit::Str(lit) => lit
+        Lit::Str(lit) => contents_of(lit)
             .parse_with(parser)
             .map_err(|e| Error::custom(e).with_span(lit))
             .and_then(|parsed| unsuffixed(value, parsed)),

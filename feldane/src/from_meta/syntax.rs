@@ -4,7 +4,7 @@
 use syn::parse::Parse;
 use syn::{Expr, Lit, Meta, Visibility, WhereClause, WherePredicate};
 
-use super::{parse_string_contents, peel_groups, unsuffixed, FromMeta};
+use super::{contents_of, parse_string_contents, peel_groups, unsuffixed, FromMeta};
 use crate::ast::NestedMeta;
 use crate::{Error, Result};
 
@@ -13,7 +13,7 @@ use crate::{Error, Result};
 /// string with a suffix is refused.
 pub(super) fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
     match value {
-        Lit::Str(lit) => lit
+        Lit::Str(lit) => contents_of(lit)
             .parse()
             .map_err(|_| Error::unknown_lit_str_value(lit))
             .and_then(|parsed| unsuffixed(value, parsed)),
