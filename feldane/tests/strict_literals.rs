@@ -38,6 +38,9 @@ fn literals_are_read_as_the_shared_table_says() {
     }
 }
 
+/// A reader of one type, its value dropped.
+type Reader = fn(&str) -> feldane::Result<()>;
+
 /// The message of a refused suffix `suffix` on a literal of kind `kind`.
 fn suffix_message(suffix: &str, a_kind: &str) -> String {
     format!("Unexpected suffix `{suffix}` on {a_kind}. Expected {a_kind} without a suffix.")
@@ -48,7 +51,7 @@ fn every_reader_of_a_string_refuses_a_suffix() {
     // Each reader reads the value unsuffixed; with a suffix it is refused
     // at the literal, whatever the reader makes of the contents.
     let string = suffix_message("x", "a string");
-    let cases: [(&str, fn(&str) -> feldane::Result<()>); 14] = [
+    let cases: [(&str, Reader); 14] = [
         (r#"x = "a""#, |s| read::<PathBuf>(s).map(drop)),
         (r#"x = "a""#, |s| read::<syn::Ident>(s).map(drop)),
         (r#"x = "u8""#, |s| read::<syn::Type>(s).map(drop)),
