@@ -169,8 +169,7 @@ TEST(ReadsStandardValues, LiteralsStrictlyAsTheSharedTableSays) {
     } else if (r.ok()) {
       ADD_FAILURE() << item << ": read " << r.value();
     } else {
-      EXPECT_EQ(testing::reported(std::move(r).error()),
-                (std::vector<Reported>{{message, src.at(row.columns[3])}}));
+      EXPECT_EQ(testing::reported(std::move(r).error()), (std::vector<Reported>{{message, src.at(row.columns[3])}}));
     }
   }
 }
