@@ -179,19 +179,16 @@ impl Error {
     /// );
     /// ```
     pub fn unexpected_lit_suffix(lit: &syn::Lit) -> Self {
-        let kind = lit_kind_word(lit);
-        let article = if kind.starts_with('i') { "an" } else { "a" };
-        Error::lit_suffix(lit).expected(format_args!("{article} {kind} without a suffix"))
+        Error::lit_suffix(lit).expected(format_args!("{} without a suffix", a_lit_kind(lit)))
     }
 
     /// "Unexpected suffix `y` on a string", at the span of `lit`, for the
     /// caller to say what it expected.
     pub(crate) fn lit_suffix(lit: &syn::Lit) -> Self {
-        let kind = lit_kind_word(lit);
-        let article = if kind.starts_with('i') { "an" } else { "a" };
         Error::custom(format_args!(
-            "Unexpected suffix `{}` on {article} {kind}",
-            lit.suffix()
+            "Unexpected suffix `{}` on {}",
+            lit.suffix(),
+            a_lit_kind(lit)
         ))
         .with_span(lit)
     }
@@ -600,6 +597,13 @@ fn lit_kind_word(lit: &syn::Lit) -> &'static str {
         // Anything the parser adds later.
         _ => "unknown",
     }
+}
+
+/// The kind word of `lit` with its article: "a string", "an int".
+fn a_lit_kind(lit: &syn::Lit) -> String {
+    let kind = lit_kind_word(lit);
+    let article = if kind.starts_with('i') { "an" } else { "a" };
+    format!("{article} {kind}")
 }
 
 fn expr_kind_word(expr: &syn::Expr) -> &'static str {

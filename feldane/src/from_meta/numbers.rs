@@ -6,9 +6,9 @@
 //! with the standard library's parse message; a float too large for its
 //! type fails the same way instead of becoming an infinity. A string that
 //! holds no number at all also says what was expected: "invalid digit found
-//! in string. Expected a number.". A number type's suffix is taken as
-//! written (`x = 5u8`); any other suffix (`x = 5ms`) is refused rather than
-//! dropped, as is any suffix on a string.
+//! in string. Expected a number.". A number type's suffix is accepted,
+//! whatever the type read (`x = 5u8` for a `u16`); any other suffix
+//! (`x = 5ms`) is refused rather than dropped, as is any suffix on a string.
 
 use std::borrow::Cow;
 use std::fmt::Display;
