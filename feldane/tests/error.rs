@@ -95,7 +95,8 @@ fn literal_kinds_are_named_and_spanned() {
     let cases = [
         (r#""s""#, "string"),
         (r#"b"s""#, "byte string"),
-        (r#"c"s""#, "unknown"),
+        (r#"c"s""#, "c string"),
+        (r##"cr#"s"#"##, "c string"),
         ("b'x'", "byte"),
         ("'x'", "char"),
         ("7u8", "int"),

@@ -40,7 +40,10 @@ fn unaccepted_forms_get_the_default_errors_at_the_right_span() {
                 r#"x = b"s""#,
                 Err(("Unexpected type `byte string`", r#"b"s""#)),
             ),
-            (r#"x = c"s""#, Err(("Unexpected type `unknown`", r#"c"s""#))),
+            (
+                r#"x = c"s""#,
+                Err(("Unexpected type `c string`", r#"c"s""#)),
+            ),
             ("x = name", Err(("Unexpected type `path`", "name"))),
             ("x = a + b", Err(("Unexpected type `binary`", "a + b"))),
             ("x = f(1)", Err(("Unexpected type `call`", "f(1)"))),

@@ -42,6 +42,10 @@ std::string path_to_string(const syntax::Path& path) {
   return out;
 }
 
+std::string path_as_written(const syntax::Path& path) {
+  return path.leading_colon ? "::" + path_to_string(path) : path_to_string(path);
+}
+
 Error Error::custom(std::string_view message) { return Error(kind_with_text(ErrorKind::Tag::Custom, message)); }
 
 Error Error::duplicate_field(std::string_view name) {
@@ -90,6 +94,14 @@ Error Error::unexpected_lit_type(const syntax::Lit& lit) {
 
 Error Error::unexpected_expr_type(const syntax::Expr& expr) {
   return unexpected_type(expr.kind_word()).with_span(expr.node_span());
+}
+
+Error Error::unexpected_lit_suffix(const syntax::Lit& lit) {
+  const std::string_view kind = lit_kind_word(lit.kind);
+  const std::string a_kind = (kind.starts_with('i') ? "an " : "a ") + std::string(kind);
+  return custom("Unexpected suffix `" + std::string(syntax::literal_suffix(lit.repr)) + "` on " + a_kind)
+      .expected(a_kind + " without a suffix")
+      .with_span(lit.node_span());
 }
 
 Error Error::unknown_value(std::string_view value) {

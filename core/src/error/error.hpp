@@ -107,6 +107,9 @@ class Error {
   static Error unexpected_type(std::string_view type);
   static Error unexpected_lit_type(const syntax::Lit& lit);     // span: the literal
   static Error unexpected_expr_type(const syntax::Expr& expr);  // span: the expression
+  /// A literal whose suffix no reader takes, at the literal: "Unexpected
+  /// suffix `y` on a string. Expected a string without a suffix."
+  static Error unexpected_lit_suffix(const syntax::Lit& lit);
   static Error unknown_value(std::string_view value);
   /// `unknown_value` with the hint an unknown field gets: ". Did you mean
   /// `y`?", or the values it could have been (as given, sorted).
@@ -198,6 +201,11 @@ std::string_view lit_kind_word(syntax::LitKind kind);
 /// `path_to_string`: the segments' identifiers joined with "::"; a leading
 /// "::" and generic arguments are not written.
 std::string path_to_string(const syntax::Path& path);
+
+/// A path named as the user wrote it: `path_to_string` with its leading
+/// "::", so that a keyword written `::default`, which is no keyword, is not
+/// reported as `default`.
+std::string path_as_written(const syntax::Path& path);
 
 /// The compile-error invocation for one message at `span`:
 /// `::core::compile_error! { "message" }`, its first tokens at `span.lo` and

@@ -86,7 +86,7 @@ std::string_view lit_kind_word(syntax::LitKind kind) {
     case syntax::LitKind::ByteStr:
       return "byte string";
     case syntax::LitKind::CStr:
-      return "unknown";
+      return "c string";
     case syntax::LitKind::Byte:
       return "byte";
     case syntax::LitKind::Char:

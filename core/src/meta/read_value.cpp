@@ -120,7 +120,7 @@ class PathReader final : public ValueReader {
   }
   Result<Unit> value(const syntax::Lit& lit) override {
     if (lit.kind != syntax::LitKind::Str) return Error::unexpected_lit_type(lit);
-    if (parse_str_contents(lit, syntax::parse_path, out_)) return Unit{};
+    if (parse_str_contents(lit, syntax::parse_path, out_)) return refuse_suffix(lit, Unit{});
     return Error::unknown_lit_str_value(lit);
   }
   syntax::Path& out_;
@@ -128,8 +128,14 @@ class PathReader final : public ValueReader {
 
 Result<Unit> read_where_clause(const syntax::Lit& lit, syntax::WhereClause& out) {
   if (lit.kind != syntax::LitKind::Str) return Error::unexpected_lit_type(lit);
-  if (parse_str_contents(lit, syntax::parse_where_clause, out)) return Unit{};
+  if (parse_str_contents(lit, syntax::parse_where_clause, out)) return refuse_suffix(lit, Unit{});
   return Error::unknown_lit_str_value(lit);
+}
+
+/// Whether the text begins with the keyword `where` (not `r#where`).
+bool starts_with_where(std::string_view text, syntax::SpanHandle span) {
+  auto tokens = syntax::lex_at(text, span);
+  return tokens.ok() && !tokens.value().empty() && tokens.value().tokens.front().is_ident("where");
 }
 
 class WhereClauseReader final : public ValueReader {
@@ -159,6 +165,11 @@ class PredicatesReader final : public ValueReader {
     if (lit.kind != syntax::LitKind::Str) return Error::unexpected_lit_type(lit);
     std::optional<std::string> contents = syntax::string_value(lit);
     if (!contents) return Error::unexpected_lit_type(lit);
+    // The keyword is not written: with it the text would be read as
+    // `where where ...`. Refused as the user wrote it, saying so.
+    if (starts_with_where(*contents, lit.span)) {
+      return Error::unknown_value(*contents).expected("where predicates without the keyword `where`");
+    }
     // Read as a whole where clause, so that a failure shows the text that
     // was actually parsed.
     syntax::Lit clause_lit{syntax::LitKind::Str, syntax::quote_string("where " + *contents), lit.span};
@@ -166,7 +177,7 @@ class PredicatesReader final : public ValueReader {
     Result<Unit> r = read_where_clause(clause_lit, clause);
     if (!r.ok()) return r;
     out_ = std::move(clause.predicates);
-    return Unit{};
+    return refuse_suffix(lit, Unit{});
   }
   std::vector<syntax::WherePredicate>& out_;
 };
@@ -202,6 +213,17 @@ class CallableReader final : public ValueReader {
   std::optional<Callable>& out_;
 };
 
+/// Reads `item` with a `Reader` of a fresh value, which is moved to `out`
+/// only when the whole value was read: a reader may have written its value
+/// before a check that comes after it (a refused suffix) fails.
+template <class Reader, class T>
+Result<Unit> read_fresh(const syntax::Meta& item, T& out) {
+  T value{};
+  Result<Unit> r = Reader(value).read(item);
+  if (r.ok()) out = std::move(value);
+  return r;
+}
+
 template <class T>
 Result<Unit> read_spanned(const syntax::Meta& item, SpannedValue<T>& out) {
   T value{};
@@ -213,25 +235,30 @@ Result<Unit> read_spanned(const syntax::Meta& item, SpannedValue<T>& out) {
 
 }  // namespace
 
-Result<Unit> read_value(const syntax::Meta& item, bool& out) { return BoolReader(out).read(item); }
+Result<Unit> read_value(const syntax::Meta& item, bool& out) { return read_fresh<BoolReader>(item, out); }
 
 Result<Unit> read_value(const syntax::Meta& item, Unit&) { return WordReader().read(item); }
 
-Result<Unit> read_value(const syntax::Meta& item, std::string& out) { return TextReader(out).read(item); }
+Result<Unit> read_value(const syntax::Meta& item, std::string& out) { return read_fresh<TextReader>(item, out); }
 
-Result<Unit> read_value(const syntax::Meta& item, syntax::Path& out) { return PathReader(out).read(item); }
+Result<Unit> read_value(const syntax::Meta& item, syntax::Path& out) { return read_fresh<PathReader>(item, out); }
 
-Result<Unit> read_path_expr(const syntax::Expr& expr, syntax::Path& out) { return PathReader(out).expr(expr); }
+Result<Unit> read_path_expr(const syntax::Expr& expr, syntax::Path& out) {
+  syntax::Path path;
+  Result<Unit> r = PathReader(path).expr(expr);
+  if (r.ok()) out = std::move(path);
+  return r;
+}
 
 Result<Unit> read_value(const syntax::Meta& item, syntax::WhereClause& out) {
-  return WhereClauseReader(out).read(item);
+  return read_fresh<WhereClauseReader>(item, out);
 }
 
 Result<Unit> read_value(const syntax::Meta& item, std::vector<syntax::WherePredicate>& out) {
-  return PredicatesReader(out).read(item);
+  return read_fresh<PredicatesReader>(item, out);
 }
 
-Result<Unit> read_value(const syntax::Meta& item, util::CaseRule& out) { return CaseRuleReader(out).read(item); }
+Result<Unit> read_value(const syntax::Meta& item, util::CaseRule& out) { return read_fresh<CaseRuleReader>(item, out); }
 
 Result<Unit> read_value(const syntax::Meta& item, Flag& out) {
   Unit unit;

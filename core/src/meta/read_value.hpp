@@ -4,7 +4,9 @@
 // lists of paths and callables. Each writes into `out` only on success. A
 // wrong value is named as it is ("Unexpected type `int`"); what was expected
 // instead is the keyword's to say (options/keyword_list), except for the
-// elements of a list, which say it themselves.
+// elements of a list, which say it themselves. A string read with a suffix
+// (`"x"y`) is refused at the literal: "Unexpected suffix `y` on a string.
+// Expected a string without a suffix."
 #pragma once
 
 #include <optional>
@@ -41,7 +43,9 @@ Result<Unit> read_path_expr(const syntax::Expr& expr, syntax::Path& out);
 /// `x = "where T: Trait"`.
 Result<Unit> read_value(const syntax::Meta& item, syntax::WhereClause& out);
 /// `x = "T: Trait, U: Other"`: read as the where clause "where " + contents,
-/// whose predicates are kept in order.
+/// whose predicates are kept in order. Contents that begin with the keyword
+/// `where` are refused as written: "Unknown literal value `where T: Copy`.
+/// Expected where predicates without the keyword `where`."
 Result<Unit> read_value(const syntax::Meta& item, std::vector<syntax::WherePredicate>& out);
 /// `x = "..."` naming one of "lowercase", "PascalCase", "camelCase",
 /// "snake_case", "SCREAMING_SNAKE_CASE", "kebab-case" exactly. Any other

@@ -55,10 +55,10 @@ Result<Unit> ValueReader::dispatch_expr(const syntax::Expr& e) {
 Result<Unit> ValueReader::dispatch_lit(const syntax::Lit& lit) {
   switch (lit.kind) {
     case syntax::LitKind::Str:
-      if (auto s = syntax::string_value(lit)) return string(*s);
+      if (auto s = syntax::string_value(lit)) return refuse_suffix(lit, string(*s));
       break;
     case syntax::LitKind::Char:
-      if (auto c = syntax::decode_char(lit.repr)) return character(static_cast<char32_t>(*c));
+      if (auto c = syntax::decode_char(lit.repr)) return refuse_suffix(lit, character(static_cast<char32_t>(*c)));
       break;
     case syntax::LitKind::Bool:
       return boolean(lit.repr == "true");
@@ -66,6 +66,11 @@ Result<Unit> ValueReader::dispatch_lit(const syntax::Lit& lit) {
       break;
   }
   return Error::unexpected_lit_type(lit);
+}
+
+Result<Unit> refuse_suffix(const syntax::Lit& lit, Result<Unit> read) {
+  if (!read.ok() || syntax::literal_suffix(lit.repr).empty()) return read;
+  return Error::unexpected_lit_suffix(lit);
 }
 
 syntax::Span value_span(const syntax::Meta& item) {

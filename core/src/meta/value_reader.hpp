@@ -10,6 +10,10 @@
 //   value(lit)      string -> string, char -> character,
 //                   bool -> boolean, else "Unexpected type `kind`"
 //
+// A suffix is no part of a string's or a character's value: a literal that
+// was read but carries one (`"x"y`) is refused at the literal
+// (`refuse_suffix`) rather than read as if it had none.
+//
 // Span rule: each wrapper (read, expr, value) gives an error that has no
 // span yet the span of the node it was handed; an error that already has
 // one keeps it, so the innermost reader that knows a span wins.
@@ -51,6 +55,12 @@ class ValueReader {
   Result<Unit> dispatch_expr(const syntax::Expr& expr);
   Result<Unit> dispatch_lit(const syntax::Lit& lit);
 };
+
+/// `read`, the outcome of reading `lit`, unless it succeeded on a literal
+/// with a suffix: then "Unexpected suffix `y` on a string. Expected a string
+/// without a suffix." at the literal. A literal that was not read keeps the
+/// reader's error, which says what is wrong with it first.
+Result<Unit> refuse_suffix(const syntax::Lit& lit, Result<Unit> read);
 
 /// The span a value read from `item` is recorded at: a word at its path, a
 /// list at its contents, `name = value` at the value.

@@ -233,7 +233,8 @@ Error unknown_keyword(const KeywordList& keywords, const syntax::Meta& item, con
   std::vector<std::string_view> names;
   names.reserve(keywords.keywords().size());
   for (const Keyword& k : keywords.keywords()) names.push_back(k.name());
-  return Error::unknown_field_path_with_alts(item.path, names).with_span(item.node_span());
+  // Named as written: `::default` is not the keyword `default`.
+  return Error::unknown_field_with_alts(path_as_written(item.path), names).with_span(item.node_span());
 }
 
 }  // namespace feldane::options

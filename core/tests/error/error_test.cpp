@@ -72,7 +72,7 @@ TEST(ErrorMessages, LiteralKindWords) {
   using syntax::LitKind;
   const std::pair<syntax::Lit, std::string_view> cases[] = {
       {{LitKind::Str, "\"a\"", 3}, "string"},      {{LitKind::ByteStr, "b\"a\"", 4}, "byte string"},
-      {{LitKind::CStr, "c\"a\"", 5}, "unknown"},   {{LitKind::Byte, "b'a'", 6}, "byte"},
+      {{LitKind::CStr, "c\"a\"", 5}, "c string"},  {{LitKind::Byte, "b'a'", 6}, "byte"},
       {{LitKind::Char, "'a'", 7}, "char"},         {{LitKind::Int, "1", 8}, "int"},
       {{LitKind::Float, "1.5", 9}, "float"},       {{LitKind::Bool, "true", 10}, "bool"},
       {{LitKind::Verbatim, "1e", 11}, "verbatim"},
@@ -81,6 +81,25 @@ TEST(ErrorMessages, LiteralKindWords) {
     const Error e = Error::unexpected_lit_type(lit);
     EXPECT_EQ(e.display(), "Unexpected type `" + std::string(word) + "`");
     EXPECT_EQ(e.explicit_span(), Span::of(lit.span)) << word;
+  }
+}
+
+TEST(ErrorMessages, LiteralSuffixNamesTheSuffixAndTheKind) {
+  using syntax::LitKind;
+  const std::pair<syntax::Lit, std::string_view> cases[] = {
+      {{LitKind::Str, "\"a\"y", 3}, "Unexpected suffix `y` on a string. Expected a string without a suffix."},
+      {{LitKind::Str, "r#\"a\"#_x1", 4}, "Unexpected suffix `_x1` on a string. Expected a string without a suffix."},
+      {{LitKind::ByteStr, "br\"a\"s", 5},
+       "Unexpected suffix `s` on a byte string. Expected a byte string without a suffix."},
+      {{LitKind::CStr, "c\"a\"s", 6}, "Unexpected suffix `s` on a c string. Expected a c string without a suffix."},
+      {{LitKind::Byte, "b'a'é", 7}, "Unexpected suffix `é` on a byte. Expected a byte without a suffix."},
+      {{LitKind::Char, "'\\''q", 8}, "Unexpected suffix `q` on a char. Expected a char without a suffix."},
+      {{LitKind::Int, "5ms", 9}, "Unexpected suffix `ms` on an int. Expected an int without a suffix."},
+  };
+  for (const auto& [lit, message] : cases) {
+    const Error e = Error::unexpected_lit_suffix(lit);
+    EXPECT_EQ(e.display(), message);
+    EXPECT_EQ(e.explicit_span(), Span::of(lit.span)) << message;
   }
 }
 

@@ -43,6 +43,10 @@ TEST(PathToString, NamesPathsInMessages) {
   EXPECT_EQ(Error::unknown_field_path(p).display(), "Unknown field: `serde::rename`");
   EXPECT_EQ(Error::duplicate_field_path(p).display(), "Duplicate field `serde::rename`");
   EXPECT_FALSE(Error::unknown_field_path(p).has_span());  // callers attach the meta item's span
+  // Keywords are named as written: `::default` is not `default`.
+  EXPECT_EQ(path_as_written(p), "::serde::rename");
+  EXPECT_EQ(path_as_written(parse_path_text("a :: b")), "a::b");
+  EXPECT_EQ(path_as_written(parse_path_text("r#type")), "r#type");
   EXPECT_EQ(path_to_string(testing::hand_path({})), "");
 }
 

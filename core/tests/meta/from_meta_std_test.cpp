@@ -9,6 +9,7 @@
 #include "meta/read_as.hpp"
 #include "meta/source.hpp"
 #include "syntax/printer.hpp"
+#include "util/tsv_table.hpp"
 
 namespace feldane::meta {
 namespace {
@@ -155,6 +156,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"case_rule", "rename_all = \" snake_case\"", "",
                            "Unknown literal value ` snake_case`. Did you mean `snake_case`?", "\""},
                       Case{"case_rule", "rename_all", "", "Unexpected meta-item format `word`", "rename_all"}));
+
+TEST(ReadsStandardValues, LiteralsStrictlyAsTheSharedTableSays) {
+  for (const auto& row : testing::read_tsv("strict_literals.tsv", 4)) {
+    SCOPED_TRACE("strict_literals.tsv:" + std::to_string(row.line));
+    const std::string& item = row.columns[1];
+    const std::string& message = row.columns[2];
+    Source src(item);
+    Result<std::string> r = readers().at(row.columns[0])(src.meta());
+    if (message == "-") {
+      EXPECT_TRUE(r.ok()) << r.error().display();
+    } else if (r.ok()) {
+      ADD_FAILURE() << item << ": read " << r.value();
+    } else {
+      EXPECT_EQ(testing::reported(std::move(r).error()), (std::vector<Reported>{{message, src.at(row.columns[3])}}));
+    }
+  }
+}
+
+// A value is written only once it is read whole: a refused suffix, found
+// after the text was read, leaves it as it was.
+TEST(ReadsStandardValues, RefusedSuffixLeavesTheValueAlone) {
+  util::CaseRule rule = util::CaseRule::KebabCase;
+  EXPECT_FALSE(read_value(Source("rename_all = \"snake_case\"x").meta(), rule).ok());
+  EXPECT_EQ(rule, util::CaseRule::KebabCase);
+  std::string text = "kept";
+  EXPECT_FALSE(read_value(Source("rename = \"x\"y").meta(), text).ok());
+  EXPECT_EQ(text, "kept");
+  bool flag = false;
+  EXPECT_FALSE(read_value(Source("skip = \"true\"x").meta(), flag).ok());
+  EXPECT_FALSE(flag);
+  syntax::Path path = testing::read_as<syntax::Path>(Source("map = a").meta()).value();
+  EXPECT_FALSE(read_value(Source("map = \"b\"x").meta(), path).ok());
+  EXPECT_EQ(tokens_text(path), "a");
+}
 
 TEST(ReadsStandardValues, PathFromAStringIsSpannedAtTheLiteral) {
   Source src("map = \"a::b\"");

@@ -121,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Unknown literal value `yes`. Available values: `false`, `true`", "\"yes\""}}},
         ErrorCase{"#[feldane(bound = \"T Trait\")] struct S;",
                   {{"Unknown literal value `where T Trait`. Expected a string of where predicates.", "\"T"}}},
+        // Said as written, and what the keyword takes instead.
+        ErrorCase{"#[feldane(bound = \"where T: Copy\")] struct S;",
+                  {{"Unknown literal value `where T: Copy`. Expected where predicates without the keyword `where`.",
+                    "\"where"}}},
+        // A suffix is refused, not dropped; the keyword adds nothing to it.
+        ErrorCase{"#[feldane(rename_all = \"snake_case\"x, bound = \"T: Copy\"x)] struct S;",
+                  {{"Unexpected suffix `x` on a string. Expected a string without a suffix.", "\"snake_case"},
+                   {"Unexpected suffix `x` on a string. Expected a string without a suffix.", "\"T: Copy"}}},
         ErrorCase{"struct S { #[feldane(flatten)] a: u8, b: u8, #[feldane(flatten)] c: u8, #[feldane(flatten)] d: u8 }",
                   {{"`#[feldane(flatten)]` can only be applied to one field", "flatten"},
                    {"`#[feldane(flatten)]` can only be applied to one field", "flatten", 1},

@@ -156,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "attributes"}}},
         // A raw keyword is written as the user wrote it.
         ErrorCase{"#[feldane(r#skip)] struct S;", {{"Unknown field: `r#skip`. `skip` is a field option", "r#skip"}}},
+        // So is a leading `::`, which makes a path that is no keyword.
+        ErrorCase{"#[feldane(::default)] struct S;",
+                  {{"Unknown field: `::default`. Did you mean `default`?", "::default"}}},
+        ErrorCase{"struct S { #[feldane(::skip, ::a::b = 1)] a: u8 }",
+                  {{"Unknown field: `::skip`. Did you mean `skip`?", "::skip"},
+                   {"Unknown field: `::a::b`. Available values: `alias`, `and_then`, `default`, `flatten`, `map`, "
+                    "`multiple`, `rename`, `skip`, `with`",
+                    "::a::b"}}},
         ErrorCase{"#[feldane(rename_all = \"camel\")] struct S;",
                   {{"Unknown literal value `camel`. Did you mean `camelCase`?", "\"camel\""}}}));
 

@@ -163,6 +163,36 @@ impl Error {
         Error::unexpected_type(expr_kind_word(expr)).with_span(expr)
     }
 
+    /// A literal whose suffix is no part of the value it was read for, at
+    /// the span of `lit`: "Unexpected suffix `y` on a string. Expected a
+    /// string without a suffix." A suffix means nothing to a string, a
+    /// character or a byte, so reading `"x"y` as `"x"` would pass over a
+    /// slip.
+    ///
+    /// ```
+    /// use feldane::Error;
+    ///
+    /// let lit: syn::Lit = syn::parse_quote!("x"y);
+    /// assert_eq!(
+    ///     Error::unexpected_lit_suffix(&lit).to_string(),
+    ///     "Unexpected suffix `y` on a string. Expected a string without a suffix."
+    /// );
+    /// ```
+    pub fn unexpected_lit_suffix(lit: &syn::Lit) -> Self {
+        Error::lit_suffix(lit).expected(format_args!("{} without a suffix", a_lit_kind(lit)))
+    }
+
+    /// "Unexpected suffix `y` on a string", at the span of `lit`, for the
+    /// caller to say what it expected.
+    pub(crate) fn lit_suffix(lit: &syn::Lit) -> Self {
+        Error::custom(format_args!(
+            "Unexpected suffix `{}` on {}",
+            lit.suffix(),
+            a_lit_kind(lit)
+        ))
+        .with_span(lit)
+    }
+
     /// "Unknown literal value `value`".
     pub fn unknown_value(value: &str) -> Self {
         Error::new(ErrorKind::UnknownValue(value.to_owned()))
@@ -562,10 +592,18 @@ fn lit_kind_word(lit: &syn::Lit) -> &'static str {
         syn::Lit::Int(_) => "int",
         syn::Lit::Float(_) => "float",
         syn::Lit::Bool(_) => "bool",
+        syn::Lit::CStr(_) => "c string",
         syn::Lit::Verbatim(_) => "verbatim",
-        // C strings and anything the parser adds later.
+        // Anything the parser adds later.
         _ => "unknown",
     }
+}
+
+/// The kind word of `lit` with its article: "a string", "an int".
+fn a_lit_kind(lit: &syn::Lit) -> String {
+    let kind = lit_kind_word(lit);
+    let article = if kind.starts_with('i') { "an" } else { "a" };
+    format!("{article} {kind}")
 }
 
 fn expr_kind_word(expr: &syn::Expr) -> &'static str {

@@ -10,6 +10,8 @@ mod syntax;
 mod types;
 mod wrappers;
 
+use std::borrow::Cow;
+
 use syn::parse::Parser;
 use syn::{Expr, Lit, Meta};
 
@@ -143,10 +145,14 @@ pub trait FromMeta: Sized {
     /// Reads a literal, dispatching strings, characters and booleans to
     /// their hooks and rejecting every other kind. An error without a span
     /// gets the literal's span.
+    ///
+    /// A string or character read with a suffix (`"x"y`) is refused with
+    /// [`Error::unexpected_lit_suffix`] rather than read as if it had none;
+    /// one that its hook rejects keeps the hook's error.
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
-            Lit::Str(lit) => Self::from_string(&lit.value()),
-            Lit::Char(lit) => Self::from_char(lit.value()),
+            Lit::Str(lit) => Self::from_string(&lit.value()).and_then(|v| unsuffixed(value, v)),
+            Lit::Char(lit) => Self::from_char(lit.value()).and_then(|v| unsuffixed(value, v)),
             Lit::Bool(lit) => Self::from_bool(lit.value),
             _ => Err(Error::unexpected_lit_type(value)),
         }
@@ -172,6 +178,29 @@ pub trait FromMeta: Sized {
     }
 }
 
+/// `read`, the value read from `lit`, unless `lit` has a suffix: a suffix is
+/// no part of a string's, a character's or a byte's value, and reading it as
+/// if it were not there would pass over a slip.
+pub(crate) fn unsuffixed<T>(lit: &Lit, read: T) -> Result<T> {
+    if lit.suffix().is_empty() {
+        Ok(read)
+    } else {
+        Err(Error::unexpected_lit_suffix(lit))
+    }
+}
+
+/// A string literal whose contents are to be parsed: the literal itself,
+/// or the same string at the same span without its suffix, which the
+/// parser would refuse in its own words. The caller refuses the suffix
+/// with [`unsuffixed`] once the contents are read.
+pub(crate) fn contents_of(lit: &syn::LitStr) -> Cow<'_, syn::LitStr> {
+    if lit.suffix().is_empty() {
+        Cow::Borrowed(lit)
+    } else {
+        Cow::Owned(syn::LitStr::new(&lit.value(), lit.span()))
+    }
+}
+
 /// Looks through the invisible groups around an expression.
 pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
     while let Expr::Group(group) = expr {
@@ -183,12 +212,13 @@ pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
 /// Parses the decoded contents of a string literal with `parser`, every
 /// token spanned at the literal. Contents that do not parse, or are not
 /// consumed whole, fail at the literal with the parser's message; any other
-/// literal is of the wrong type.
+/// literal is of the wrong type, and a string with a suffix is refused.
 pub(crate) fn parse_string_contents<P: Parser>(value: &Lit, parser: P) -> Result<P::Output> {
     match value {
-        Lit::Str(lit) => lit
+        Lit::Str(lit) => contents_of(lit)
             .parse_with(parser)
-            .map_err(|e| Error::custom(e).with_span(lit)),
+            .map_err(|e| Error::custom(e).with_span(lit))
+            .and_then(|parsed| unsuffixed(value, parsed)),
         _ => Err(Error::unexpected_lit_type(value)),
     }
 }

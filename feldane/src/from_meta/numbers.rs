@@ -6,7 +6,9 @@
 //! with the standard library's parse message; a float too large for its
 //! type fails the same way instead of becoming an infinity. A string that
 //! holds no number at all also says what was expected: "invalid digit found
-//! in string. Expected a number.".
+//! in string. Expected a number.". A number type's suffix is accepted,
+//! whatever the type read (`x = 5u8` for a `u16`); any other suffix
+//! (`x = 5ms`) is refused rather than dropped, as is any suffix on a string.
 
 use std::borrow::Cow;
 use std::fmt::Display;
@@ -18,7 +20,7 @@ use std::str::FromStr;
 
 use syn::{Expr, Lit, UnOp};
 
-use super::{peel_groups, FromMeta};
+use super::{peel_groups, unsuffixed, FromMeta};
 use crate::{Error, Result};
 
 /// What the readers below need to know about a number type.
@@ -75,7 +77,30 @@ where
         Lit::Str(lit) => Cow::Owned(lit.value()),
         _ => return Err(Error::unexpected_lit_type(value)),
     };
-    parse_text(&text).map_err(|message| parse_error(message).with_span(value))
+    let number = parse_text(&text).map_err(|message| parse_error(message).with_span(value))?;
+    match value {
+        Lit::Str(_) => unsuffixed(value, number),
+        _ => number_suffix(value).map(|()| number),
+    }
+}
+
+/// The suffixes of the language's number types. A number read with one of
+/// them keeps its value whatever the type read (`5u8` for a `u16` is 5).
+const NUMBER_SUFFIXES: [&str; 14] = [
+    "u8", "u16", "u32", "u64", "u128", "usize", "i8", "i16", "i32", "i64", "i128", "isize", "f32",
+    "f64",
+];
+
+/// A number literal's suffix: none, or a number type's; any other (`5ms`)
+/// is refused rather than dropped.
+fn number_suffix(lit: &Lit) -> Result<()> {
+    let suffix = lit.suffix();
+    if suffix.is_empty() || NUMBER_SUFFIXES.contains(&suffix) {
+        Ok(())
+    } else {
+        Err(Error::lit_suffix(lit)
+            .expected("a number without a suffix, or with a number type's suffix such as `u8`"))
+    }
 }
 
 /// The standard library's messages for a text that is no number at all, as
@@ -111,7 +136,9 @@ where
                     Lit::Float(float) if T::FLOAT => float.base10_digits(),
                     other => return Err(Error::unexpected_lit_type(other)),
                 };
-                parse_text(&format!("-{digits}")).map_err(parse_error)
+                parse_text(&format!("-{digits}"))
+                    .map_err(parse_error)
+                    .and_then(|number| number_suffix(&lit.lit).map(|()| number))
             }
             _ => Err(Error::unexpected_expr_type(expr)),
         },

@@ -4,7 +4,7 @@ use std::path::PathBuf;
 
 use syn::Lit;
 
-use super::FromMeta;
+use super::{unsuffixed, FromMeta};
 use crate::{Error, Result};
 
 /// A bare word is `true`; `x = true`, `x = false`, `x = "true"` and
@@ -42,7 +42,7 @@ impl FromMeta for String {
     /// it.
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
-            Lit::Str(lit) => Ok(lit.value()),
+            Lit::Str(lit) => unsuffixed(value, lit.value()),
             Lit::Char(lit) => Self::from_char(lit.value()),
             Lit::Bool(lit) => Self::from_bool(lit.value),
             _ => Err(Error::unexpected_lit_type(value)),

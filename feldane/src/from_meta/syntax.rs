@@ -4,15 +4,19 @@
 use syn::parse::Parse;
 use syn::{Expr, Lit, Meta, Visibility, WhereClause, WherePredicate};
 
-use super::{parse_string_contents, peel_groups, FromMeta};
+use super::{contents_of, parse_string_contents, peel_groups, unsuffixed, FromMeta};
 use crate::ast::NestedMeta;
 use crate::{Error, Result};
 
 /// Parses the contents of a string literal as `T`, with every token spanned
-/// at the literal; contents that do not parse are an unknown value.
+/// at the literal; contents that do not parse are an unknown value, and a
+/// string with a suffix is refused.
 pub(super) fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
     match value {
-        Lit::Str(lit) => lit.parse().map_err(|_| Error::unknown_lit_str_value(lit)),
+        Lit::Str(lit) => contents_of(lit)
+            .parse()
+            .map_err(|_| Error::unknown_lit_str_value(lit))
+            .and_then(|parsed| unsuffixed(value, parsed)),
         _ => Err(Error::unexpected_lit_type(value)),
     }
 }
@@ -68,12 +72,12 @@ impl FromMeta for Lit {
 }
 
 macro_rules! lit_kinds {
-    ($($variant:ident => $ty:ident,)*) => {$(
-        #[doc = concat!("A literal of the one kind `syn::", stringify!($ty), "`.")]
+    ($($variant:ident => $ty:ident, $doc:literal, $read:expr;)*) => {$(
+        #[doc = concat!("A literal of the one kind `syn::", stringify!($ty), "`", $doc)]
         impl FromMeta for syn::$ty {
             fn from_value(value: &Lit) -> Result<Self> {
                 match value {
-                    Lit::$variant(lit) => Ok(lit.clone()),
+                    Lit::$variant(lit) => $read(value, lit.clone()),
                     _ => Err(Error::unexpected_lit_type(value)),
                 }
             }
@@ -81,15 +85,21 @@ macro_rules! lit_kinds {
     )*};
 }
 
+/// A number's suffix is its own to read (`5u8`, `1.5f32`); every other
+/// literal is refused with one.
+fn kept<T>(_: &Lit, lit: T) -> Result<T> {
+    Ok(lit)
+}
+
 lit_kinds! {
-    Str => LitStr,
-    ByteStr => LitByteStr,
-    CStr => LitCStr,
-    Byte => LitByte,
-    Char => LitChar,
-    Int => LitInt,
-    Float => LitFloat,
-    Bool => LitBool,
+    Str => LitStr, ", without a suffix.", unsuffixed;
+    ByteStr => LitByteStr, ", without a suffix.", unsuffixed;
+    CStr => LitCStr, ", without a suffix.", unsuffixed;
+    Byte => LitByte, ", without a suffix.", unsuffixed;
+    Char => LitChar, ", without a suffix.", unsuffixed;
+    Int => LitInt, ", with its suffix, if any.", kept;
+    Float => LitFloat, ", with its suffix, if any.", kept;
+    Bool => LitBool, ".", kept;
 }
 
 /// `vis = "pub(crate)"`: the string's contents parsed as a visibility;
@@ -122,17 +132,39 @@ impl FromMeta for WhereClause {
 }
 
 /// `x = "T: Trait, U: Other"`: the predicates of a where clause, without the
-/// keyword.
+/// keyword. Contents that begin with it are refused as written: "Unknown
+/// literal value `where T: Copy`. Expected where predicates without the
+/// keyword `where`.".
 impl FromMeta for Vec<WherePredicate> {
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
             Lit::Str(lit) => {
-                let clause = syn::LitStr::new(&format!("where {}", lit.value()), lit.span());
+                let contents = lit.value();
+                // With the keyword the text would be read as `where where
+                // ...`: refused as the user wrote it, saying so.
+                if starts_with_where(&contents) {
+                    return Err(Error::unknown_value(&contents)
+                        .expected("where predicates without the keyword `where`")
+                        .with_span(lit));
+                }
+                let clause = syn::LitStr::new(&format!("where {contents}"), lit.span());
                 WhereClause::from_value(&Lit::Str(clause))
                     .map(|clause| clause.predicates.into_iter().collect())
+                    .and_then(|predicates| unsuffixed(value, predicates))
             }
             _ => Err(Error::unexpected_lit_type(value)),
         }
+    }
+}
+
+/// Whether `text` begins with the keyword `where` (not `r#where`).
+fn starts_with_where(text: &str) -> bool {
+    match text.parse::<proc_macro2::TokenStream>() {
+        Ok(tokens) => matches!(
+            tokens.into_iter().next(),
+            Some(proc_macro2::TokenTree::Ident(ident)) if ident == "where"
+        ),
+        Err(_) => false,
     }
 }
 

@@ -6,7 +6,7 @@ use syn::parse::{Parse, Parser};
 use syn::punctuated::Punctuated;
 use syn::{Expr, Lit, Token, Type, TypeParamBound};
 
-use super::{parse_string_contents, peel_groups, FromMeta};
+use super::{contents_of, parse_string_contents, peel_groups, unsuffixed, FromMeta};
 use crate::{Error, Result};
 
 /// `x = Vec<u8>` written as a string, `x = "Vec<u8>"`, or any expression
@@ -37,9 +37,12 @@ impl FromMeta for Type {
 
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
-            Lit::Str(lit) => lit.parse().map_err(|_| {
-                Error::custom(format_args!("Unknown value: `{}`", lit.value())).with_span(lit)
-            }),
+            Lit::Str(lit) => contents_of(lit)
+                .parse()
+                .map_err(|_| {
+                    Error::custom(format_args!("Unknown value: `{}`", lit.value())).with_span(lit)
+                })
+                .and_then(|ty| unsuffixed(value, ty)),
             _ => Err(Error::unexpected_lit_type(value)),
         }
     }
