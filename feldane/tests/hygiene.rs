@@ -446,6 +446,21 @@ mod clashing {
         pub __rest: Inner,
     }
 
+    /// Fields named like the prelude's unit variant and the variants a `let`
+    /// cannot rebind, and a field named like another field's local.
+    #[derive(FromMeta)]
+    #[allow(non_snake_case)]
+    pub struct Unbindable {
+        pub None: u8,
+        #[feldane(default)]
+        pub Some: u8,
+        #[feldane(multiple)]
+        pub Ok: Vec<u8>,
+        pub Err: Option<u8>,
+        pub a: u8,
+        pub __field_a: u8,
+    }
+
     #[derive(FromMeta)]
     pub enum Choice {
         __item,
@@ -531,6 +546,21 @@ mod clashing {
             }
         }
     }
+}
+
+#[test]
+#[allow(non_snake_case)]
+fn fields_named_like_unit_variants_or_like_generated_locals_are_read() {
+    let u = clashing::Unbindable::from_meta(&meta(
+        "u(None = 1, Ok = 2, Ok = 3, Err = 4, a = 5, __field_a = 6)",
+    ))
+    .unwrap();
+    assert_eq!(
+        (u.None, u.Some, u.Ok, u.Err, u.a, u.__field_a),
+        (1, 0, vec![2, 3], Some(4), 5, 6)
+    );
+    let e = failure(clashing::Unbindable::from_meta(&meta("u(a = 5)"))).to_string();
+    assert!(e.contains("Missing field `None`"), "{e}");
 }
 
 #[test]

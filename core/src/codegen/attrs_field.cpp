@@ -41,7 +41,10 @@ namespace attrs_field {
 
 namespace {
 
-void local(TokenBuilder& b, const options::ForwardedField& f) { b.ident(f.ident.text, f.ident.span); }
+void local(TokenBuilder& b, const options::ForwardedField& f) { b.field_local(f.ident.text, f.ident.span); }
+
+/// The field's name in the struct literal.
+void member(TokenBuilder& b, const options::ForwardedField& f) { b.ident(f.ident.text, f.ident.span); }
 
 }  // namespace
 
@@ -99,7 +102,7 @@ void ValuePopulator::to_tokens(TokenStream& out) const {
 
 void Initializer::to_tokens(TokenStream& out) const {
   TokenBuilder b(out);
-  local(b, *field);
+  member(b, *field);
   b.text(": ");
   local(b, *field);
   b.text(".expect(").str("Errors were already checked").text("),");

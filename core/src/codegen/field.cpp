@@ -14,7 +14,26 @@ namespace {
 using syntax::TokenBuilder;
 using syntax::TokenStream;
 
-void local(TokenBuilder& b, const Field& f) { b.ident(f.ident->text, f.ident->span); }
+void local(TokenBuilder& b, const Field& f) { b.field_local(f.ident->text, f.ident->span); }
+
+/// The field's name in the struct literal.
+void member(TokenBuilder& b, const Field& f) { b.ident(f.ident->text, f.ident->span); }
+
+/// Whether the field's local, `__field_` and the field's name, is in snake
+/// case as rustc's `non_snake_case` lint sees it. A local that is not (the
+/// field `None`, `__errors` or `Größe`) is declared with that lint allowed,
+/// since the field's own span puts the lint in the user's code. Any
+/// character beyond ASCII is taken as one the lint might refuse.
+bool local_is_snake_case(std::string_view name) {
+  if (name.starts_with("r#")) name.remove_prefix(2);
+  if (name.starts_with('_')) return false;
+  while (name.ends_with('_')) name.remove_suffix(1);
+  if (name.find("__") != std::string_view::npos) return false;
+  for (char c : name) {
+    if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
 void name_literal(TokenBuilder& b, const Field& f) { b.str(f.attr_name); }
 
@@ -97,6 +116,7 @@ usage::IdentifierRefSet uses_type_params(const Field& field, const usage::Option
 void Declaration::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   TokenBuilder b(out);
+  if (!local_is_snake_case(f.ident->text)) b.text("#[allow(non_snake_case)]");
   b.text("let mut ");
   local(b, f);
   if (f.multiple) {
@@ -210,7 +230,7 @@ void Initializer::to_tokens(TokenStream& out) const {
     // The fixed tokens sit at the default, so a default of the wrong type
     // is reported there.
     b.at(f.default_->anchor());
-    local(b, f);
+    member(b, f);
     b.text(": if ");
     local(b, f);
     b.text(".is_empty() { ").node(*f.default_).text(" } else { ");
@@ -221,26 +241,28 @@ void Initializer::to_tokens(TokenStream& out) const {
     // hand-written reader; the fixed tokens sit at the default as above.
     const DefaultExpression& d = *f.default_;
     b.at(d.anchor());
-    local(b, f);
+    member(b, f);
     b.text(": ");
-    local(b, f);
     switch (d.kind()) {
       case DefaultExpression::Kind::Inherit:
+        local(b, f);
         b.text(".1.unwrap_or(").node(d).text(")");
         break;
       case DefaultExpression::Kind::Explicit:
+        local(b, f);
         b.text(".1.unwrap_or_else(").node(d.path()).text(")");
         break;
       case DefaultExpression::Kind::Trait:
+        local(b, f);
         b.text(".1.unwrap_or_default()");
         break;
     }
   } else if (f.multiple) {
-    local(b, f);
+    member(b, f);
     b.text(": ");
     local(b, f);
   } else {
-    local(b, f);
+    member(b, f);
     b.text(": ");
     local(b, f);
     b.text(".1.expect(").str("Uninitialized fields without defaults were already checked").text(")");

@@ -32,6 +32,14 @@ TokenBuilder& TokenBuilder::ident(std::string_view name, SpanHandle span) {
   return *this;
 }
 
+TokenBuilder& TokenBuilder::field_local(std::string_view name, SpanHandle span) {
+  if (name.starts_with("r#")) name.remove_prefix(2);
+  std::string local = "__field_";
+  local += name;
+  out_->push_ident(local, span);
+  return *this;
+}
+
 TokenBuilder& TokenBuilder::str(std::string_view value, SpanHandle span) {
   out_->push_literal(quote_string(value), span);
   return *this;

@@ -44,6 +44,16 @@ class TokenBuilder {
   /// so that each one meets its own declaration and no name of the user's.
   TokenBuilder& text(std::string_view fixed_text);
   TokenBuilder& ident(std::string_view name, SpanHandle span);
+  /// The generated local that holds what was read for the user's field
+  /// `name`: `__field_name` (a raw identifier's `r#` left out) at `span`.
+  /// The field's own name would not do: a field may be named like a unit
+  /// variant or a constant in scope (`None`), which a `let` cannot bind. No
+  /// other generated name begins so and two fields cannot share a local, so
+  /// the local keeps the field's own span, hygiene included: rustc then
+  /// reports what it says about the local's expression where it did before
+  /// (a field without `Default` at its `default`), which it cannot do for a
+  /// span joined from tokens of two hygienes.
+  TokenBuilder& field_local(std::string_view name, SpanHandle span);
   /// A string literal whose value is `value`.
   TokenBuilder& str(std::string_view value, SpanHandle span);
   TokenBuilder& str(std::string_view value) { return str(value, span_); }

@@ -26,21 +26,19 @@ TEST(FieldCode, Declarations) {
     #[feldane(skip)] d: u8,
   })");
   auto t = d.trait_impl();
-  EXPECT_EQ(
-      text(field(t, 0).as_declaration()),
-      canonical(
-          "let mut a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"));
+  EXPECT_EQ(text(field(t, 0).as_declaration()),
+            canonical("let mut __field_a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, "
+                      "::feldane::export::None);"));
   EXPECT_EQ(text(field(t, 1).as_declaration()),
-            canonical("let mut b: Vec<String> = ::feldane::export::Default::default();"));
+            canonical("let mut __field_b: Vec<String> = ::feldane::export::Default::default();"));
   EXPECT_EQ(
       text(field(t, 2).as_declaration()),
-      canonical(
-          "let mut c: (::feldane::export::bool, ::feldane::export::Option<Inner>) = (false, ::feldane::export::None);"
-          "let mut __flatten: ::feldane::export::Vec<::feldane::ast::NestedMeta> = ::feldane::export::vec![];"));
-  EXPECT_EQ(
-      text(field(t, 3).as_declaration()),
-      canonical(
-          "let mut d: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"));
+      canonical("let mut __field_c: (::feldane::export::bool, ::feldane::export::Option<Inner>) = (false, "
+                "::feldane::export::None);"
+                "let mut __flatten: ::feldane::export::Vec<::feldane::ast::NestedMeta> = ::feldane::export::vec![];"));
+  EXPECT_EQ(text(field(t, 3).as_declaration()),
+            canonical("let mut __field_d: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, "
+                      "::feldane::export::None);"));
 }
 
 TEST(FieldCode, MatchArms) {
@@ -51,12 +49,13 @@ TEST(FieldCode, MatchArms) {
     #[feldane(flatten)] e: Inner,
   })");
   auto t = d.trait_impl();
-  EXPECT_EQ(text(field(t, 0).as_match()), canonical(R"("the_a" => ::feldane::export::read_once(&mut a, &mut __errors,
+  EXPECT_EQ(text(field(t, 0).as_match()),
+            canonical(R"("the_a" => ::feldane::export::read_once(&mut __field_a, &mut __errors,
                 __inner, "the_a", ::feldane::FromMeta::from_meta),)"));
   EXPECT_EQ(text(field(t, 1).as_match()),
-            canonical(R"("b" => { let __len = b.len(); if let ::feldane::export::Some(__val) = __errors.handle(
+            canonical(R"("b" => { let __len = __field_b.len(); if let ::feldane::export::Some(__val) = __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner).map(fix)
-                .map_err(|e| e.with_span(&__inner).at(::feldane::export::format!("{}[{}]", "b", __len)))) { b.push(__val); } })"));
+                .map_err(|e| e.with_span(&__inner).at(::feldane::export::format!("{}[{}]", "b", __len)))) { __field_b.push(__val); } })"));
   EXPECT_EQ(text(field(t, 2).as_match()), "");
   EXPECT_EQ(text(field(t, 3).as_match()), "");
 }
@@ -73,12 +72,12 @@ TEST(FieldCode, MatchArmsOfEachReaderForm) {
   auto t = d.trait_impl();
   EXPECT_EQ(text(field(t, 0).as_match()),
             canonical(R"("a" => { if let ::feldane::export::Some(__val) = ::feldane::export::read_nth(&mut __errors,
-                __inner, "a", a.len(), ::feldane::FromMeta::from_meta) { a.push(__val); } })"));
-  EXPECT_EQ(text(field(t, 1).as_match()), canonical(R"("b" => { if !b.0 { b = (true, __errors.handle(
+                __inner, "a", __field_a.len(), ::feldane::FromMeta::from_meta) { __field_a.push(__val); } })"));
+  EXPECT_EQ(text(field(t, 1).as_match()), canonical(R"("b" => { if !__field_b.0 { __field_b = (true, __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(read_b)(__inner)
                 .map_err(|e| e.with_span(&__inner).at("b")))); }
               else { __errors.push(::feldane::Error::duplicate_field("b").with_span(&__inner)); } })"));
-  EXPECT_EQ(text(field(t, 2).as_match()), canonical(R"("c" => { if !c.0 { c = (true, __errors.handle(
+  EXPECT_EQ(text(field(t, 2).as_match()), canonical(R"("c" => { if !__field_c.0 { __field_c = (true, __errors.handle(
                 ::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(::feldane::FromMeta::from_meta)
                 (__inner).map(fix).map_err(|e| e.with_span(&__inner).at("c")))); }
               else { __errors.push(::feldane::Error::duplicate_field("c").with_span(&__inner)); } })"));
@@ -93,7 +92,7 @@ TEST(FieldCode, PresenceChecks) {
   })");
   auto t = d.trait_impl();
   EXPECT_EQ(text(field(t, 0).as_presence_check()),
-            canonical(R"(::feldane::export::fill_missing(&mut a, &mut __errors, "x",
+            canonical(R"(::feldane::export::fill_missing(&mut __field_a, &mut __errors, "x",
                 <Option<u8> as ::feldane::FromMeta>::from_none);)"));
   EXPECT_EQ(text(field(t, 1).as_presence_check()), "");
   EXPECT_EQ(text(field(t, 2).as_presence_check()), "");
@@ -104,9 +103,9 @@ TEST(FieldCode, FlattenInitializerWithAndWithoutSiblings) {
   Derived d("struct S { #[feldane(flatten)] inner: Inner }");
   auto t = d.trait_impl();
   EXPECT_EQ(text(field(t, 0).as_flatten_initializer({})),
-            canonical("inner = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)));"));
+            canonical("__field_inner = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)));"));
   EXPECT_EQ(text(field(t, 0).as_flatten_initializer({"a", "b"})),
-            canonical(R"(inner = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
+            canonical(R"(__field_inner = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
                 .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a", "b"]))));)"));
 }
 
@@ -120,19 +119,19 @@ TEST(FieldCode, Initializers) {
   })");
   auto t = d.trait_impl();
   EXPECT_EQ(text(field(t, 0).as_initializer()),
-            canonical(R"(a: a.1.expect("Uninitialized fields without defaults were already checked"))"));
-  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: b"));
-  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: if c.is_empty() { more() } else { c }"));
-  EXPECT_EQ(text(field(t, 3).as_initializer()), canonical("e: e.1.unwrap_or_default()"));
-  EXPECT_EQ(text(field(t, 4).as_initializer()), canonical("f: f.1.unwrap_or_else(make)"));
+            canonical(R"(a: __field_a.1.expect("Uninitialized fields without defaults were already checked"))"));
+  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: __field_b"));
+  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: if __field_c.is_empty() { more() } else { __field_c }"));
+  EXPECT_EQ(text(field(t, 3).as_initializer()), canonical("e: __field_e.1.unwrap_or_default()"));
+  EXPECT_EQ(text(field(t, 4).as_initializer()), canonical("f: __field_f.1.unwrap_or_else(make)"));
 }
 
 TEST(FieldCode, ContainerDefaultIsInheritedByFieldsWithoutTheirOwn) {
   Derived d(R"(#[feldane(default)] struct S { a: u8, #[feldane(default = zero)] b: u8, #[feldane(skip)] c: u8 })");
   auto t = d.trait_impl();
-  EXPECT_EQ(text(field(t, 0).as_initializer()), canonical("a: a.1.unwrap_or(__default.a)"));
-  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: b.1.unwrap_or_else(zero)"));
-  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: c.1.unwrap_or(__default.c)"));
+  EXPECT_EQ(text(field(t, 0).as_initializer()), canonical("a: __field_a.1.unwrap_or(__default.a)"));
+  EXPECT_EQ(text(field(t, 1).as_initializer()), canonical("b: __field_b.1.unwrap_or_else(zero)"));
+  EXPECT_EQ(text(field(t, 2).as_initializer()), canonical("c: __field_c.1.unwrap_or(__default.c)"));
 }
 
 TEST(FieldCode, NamesLeaveOutSkippedAndFlattenedFields) {

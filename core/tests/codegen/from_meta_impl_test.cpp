@@ -30,22 +30,23 @@ std::string item_loop(const std::string& arms, const std::string& unknown) {
 
 TEST(FromMetaImpl, NamedStruct) {
   Derived d("struct Opts { #[feldane(default)] verbose: bool, name: String }");
-  std::string expected =
-      std::string(kHeader) +
-      "impl ::feldane::FromMeta for Opts {"
-      "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
-      "let mut verbose: (::feldane::export::bool, ::feldane::export::Option<bool>) = (false, ::feldane::export::None);"
-      "let mut name: (::feldane::export::bool, ::feldane::export::Option<String>) = (false, ::feldane::export::None);"
-      "let mut __errors = ::feldane::Error::accumulator();" +
-      item_loop(single_arm("verbose", "verbose") + single_arm("name", "name"),
-                "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, "
-                "&[\"verbose\", \"name\"]).with_span(__inner));") +
-      presence_check("name", "name", "String") +
-      "__errors.finish()?;"
-      "::feldane::export::Ok(Self {"
-      "verbose: verbose.1.unwrap_or_default(),"
-      "name: name.1.expect(\"Uninitialized fields without defaults were already checked\")"
-      "}) } }";
+  std::string expected = std::string(kHeader) +
+                         "impl ::feldane::FromMeta for Opts {"
+                         "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
+                         "let mut __field_verbose: (::feldane::export::bool, ::feldane::export::Option<bool>) = "
+                         "(false, ::feldane::export::None);"
+                         "let mut __field_name: (::feldane::export::bool, ::feldane::export::Option<String>) = (false, "
+                         "::feldane::export::None);"
+                         "let mut __errors = ::feldane::Error::accumulator();" +
+                         item_loop(single_arm("verbose", "__field_verbose") + single_arm("name", "__field_name"),
+                                   "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, "
+                                   "&[\"verbose\", \"name\"]).with_span(__inner));") +
+                         presence_check("name", "__field_name", "String") +
+                         "__errors.finish()?;"
+                         "::feldane::export::Ok(Self {"
+                         "verbose: __field_verbose.1.unwrap_or_default(),"
+                         "name: __field_name.1.expect(\"Uninitialized fields without defaults were already checked\")"
+                         "}) } }";
   EXPECT_EQ(canonical(d.expand()), canonical(expected));
 }
 
@@ -60,12 +61,12 @@ TEST(FromMetaImpl, NamedStructWithOverridesDefaultAndTransform) {
       "fn from_none() -> ::feldane::export::Option<Self> {"
       "::feldane::export::identity::<fn() -> ::feldane::export::Option<Self>>(|| None)() }"
       "fn from_list(__items: &[::feldane::export::NestedMeta]) -> ::feldane::Result<Self> {"
-      "let mut a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"
+      "let mut __field_a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"
       "let mut __errors = ::feldane::Error::accumulator();" +
       item_loop("", "__errors.push(::feldane::Error::unknown_field(&__name).with_span(__inner));") +
       "__errors.finish()?;"
       "let __default: Self = fresh();"
-      "::feldane::export::Ok(Self { a: a.1.unwrap_or(__default.a) })"
+      "::feldane::export::Ok(Self { a: __field_a.1.unwrap_or(__default.a) })"
       ".and_then(check) } }";
   EXPECT_EQ(canonical(d.expand()), canonical(expected));
 }
@@ -79,7 +80,7 @@ TEST(FromMetaImpl, FlattenCollectsUnclaimedItemsAndIsReadBeforeThePresenceChecks
       std::string::npos);
   std::size_t flatten = out.find(fragment(R"(rest = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
       .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a"]))));)"));
-  std::size_t check = out.find(fragment("::feldane::export::fill_missing(&mut a,"));
+  std::size_t check = out.find(fragment("::feldane::export::fill_missing(&mut __field_a,"));
   ASSERT_NE(flatten, std::string::npos) << out;
   ASSERT_NE(check, std::string::npos);
   EXPECT_LT(flatten, check);
@@ -144,12 +145,13 @@ TEST(FromMetaImpl, Enum) {
       "::feldane::export::NestedMeta::parse_meta_list(::feldane::export::Clone::clone(&__data.tokens))?;"
       "  let __items = &__items;"
       "  let mut __errors = ::feldane::Error::accumulator();"
-      "  let mut level: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);" +
-      item_loop(single_arm("level", "level"),
+      "  let mut __field_level: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, "
+      "::feldane::export::None);" +
+      item_loop(single_arm("level", "__field_level"),
                 "__errors.push(::feldane::Error::unknown_field_with_alts(&__name, &[\"level\"]).with_span(__inner));") +
-      presence_check("level", "level", "u8") +
+      presence_check("level", "__field_level", "u8") +
       "  __errors.finish().map_err(|e| e.at(\"careful\"))?;"
-      "  ::feldane::export::Ok(Mode::Slow { level: level.1.expect(\"Uninitialized fields without defaults were "
+      "  ::feldane::export::Ok(Mode::Slow { level: __field_level.1.expect(\"Uninitialized fields without defaults were "
       "already checked\") })"
       "} else { ::feldane::export::Err(::feldane::Error::unsupported_format(\"non-list\")) } }"
       "\"named\" => { ::feldane::export::Ok(Mode::Named(::feldane::FromMeta::from_meta(__nested)"
@@ -211,11 +213,10 @@ TEST(FromMetaImpl, VariantFieldsDoNotInheritTheEnumDefault) {
   Derived d(R"(#[feldane(default)] enum Mode { Slow { a: u8, #[feldane(skip)] b: u8 } })");
   std::string out = canonical(d.expand());
   EXPECT_EQ(out.find("__default"), std::string::npos) << out;
-  EXPECT_NE(
-      out.find(fragment(
-          "::feldane::export::fill_missing(&mut a, &mut __errors, \"a\", <u8 as ::feldane::FromMeta>::from_none);")),
-      std::string::npos);
-  EXPECT_NE(out.find(fragment("b: b.1.unwrap_or_default()")), std::string::npos);
+  EXPECT_NE(out.find(fragment("::feldane::export::fill_missing(&mut __field_a, &mut __errors, \"a\", <u8 as "
+                              "::feldane::FromMeta>::from_none);")),
+            std::string::npos);
+  EXPECT_NE(out.find(fragment("b: __field_b.1.unwrap_or_default()")), std::string::npos);
 }
 
 TEST(FromMetaImpl, FlattenedFieldInAStructVariantIsRead) {
@@ -225,7 +226,7 @@ TEST(FromMetaImpl, FlattenedFieldInAStructVariantIsRead) {
       R"(rest = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)
          .map_err(|e| e.add_sibling_alts_for_unknown_field(&["a"]))));)"));
   ASSERT_NE(flatten, std::string::npos) << out;
-  EXPECT_LT(flatten, out.find(fragment("::feldane::export::fill_missing(&mut a,")));
+  EXPECT_LT(flatten, out.find(fragment("::feldane::export::fill_missing(&mut __field_a,")));
   EXPECT_LT(out.find(fragment("let mut __flatten")), flatten);
 }
 

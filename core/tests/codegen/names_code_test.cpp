@@ -17,11 +17,11 @@ TEST(Aliases, FieldsAreMatchedUnderEveryNameAndOfferThemAll) {
     #[feldane(multiple, rename = "value", alias = "val")] values: Vec<u8>,
     #[feldane(skip, alias = "gone")] hidden: u8 })");
   std::string out = canonical(d.expand());
-  EXPECT_TRUE(holds(out, R"("color" | "colour" | "hue" => ::feldane::export::read_once(&mut color,)")) << out;
+  EXPECT_TRUE(holds(out, R"("color" | "colour" | "hue" => ::feldane::export::read_once(&mut __field_color,)")) << out;
   EXPECT_TRUE(holds(out, R"("value" | "val" => { if let ::feldane::export::Some(__val) =)")) << out;
   // Messages name the field by its name.
-  EXPECT_TRUE(holds(out, R"(read_once(&mut color, &mut __errors, __inner, "color",)"));
-  EXPECT_TRUE(holds(out, R"(read_nth(&mut __errors, __inner, "value", values.len(),)"));
+  EXPECT_TRUE(holds(out, R"(read_once(&mut __field_color, &mut __errors, __inner, "color",)"));
+  EXPECT_TRUE(holds(out, R"(read_nth(&mut __errors, __inner, "value", __field_values.len(),)"));
   // A skipped field is neither matched nor offered, aliases included.
   EXPECT_FALSE(holds(out, R"("gone")"));
   EXPECT_TRUE(holds(out, R"(unknown_field_with_alts(&__name, &["color", "colour", "hue", "value", "val"]))")) << out;
@@ -64,9 +64,9 @@ TEST(RawKeys, KeysAreComparedWithoutTheirPrefixAndReportedAsWritten) {
   Derived d(R"(struct Opts { r#type: u8, #[feldane(rename = "r#as")] other: u8 })");
   std::string out = canonical(d.expand());
   EXPECT_TRUE(holds(out, R"(let __name = ::feldane::util::path_to_string(__inner.path());
-      match &*::feldane::util::unraw_name(&__name) { "type" => ::feldane::export::read_once(&mut r#type,)"))
+      match &*::feldane::util::unraw_name(&__name) { "type" => ::feldane::export::read_once(&mut __field_type,)"))
       << out;
-  EXPECT_TRUE(holds(out, R"("as" => ::feldane::export::read_once(&mut other,)"));
+  EXPECT_TRUE(holds(out, R"("as" => ::feldane::export::read_once(&mut __field_other,)"));
   EXPECT_TRUE(
       holds(out, R"(_ => { __errors.push(::feldane::Error::unknown_field_with_alts(&__name, &["type", "as"]))"));
 

@@ -30,10 +30,8 @@ const char* const kReadEnd =
 
 TEST(AttributeLoop, WithoutNamesOrForwardingOnlyTheLocalsAreDeclared) {
   FieldDerived d("struct Opts { a: u8 }");
-  EXPECT_EQ(
-      extractor(d),
-      canonical(
-          "let mut a: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"));
+  EXPECT_EQ(extractor(d), canonical("let mut __field_a: (::feldane::export::bool, ::feldane::export::Option<u8>) = "
+                                    "(false, ::feldane::export::None);"));
 
   // A receiving field with an empty filter: declared and filled, no loop.
   FieldDerived empty("#[feldane(forward_attrs())] struct Opts { attrs: Vec<syn::Attribute> }");
@@ -41,8 +39,8 @@ TEST(AttributeLoop, WithoutNamesOrForwardingOnlyTheLocalsAreDeclared) {
       extractor(empty),
       canonical(
           "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = ::feldane::export::vec![];"
-          "let mut attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
-          "attrs = ::feldane::export::Some(__fwd_attrs);"));
+          "let mut __field_attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
+          "__field_attrs = ::feldane::export::Some(__fwd_attrs);"));
 }
 
 TEST(AttributeLoop, ListedNamesAreReadAndTheRestSkipped) {
@@ -82,7 +80,7 @@ TEST(AttributeLoop, ForwardingArmsFollowTheReadArm) {
     // The read arm comes first, so a name in both lists is read.
     EXPECT_TRUE(holds(out, std::string("\"doc\" => {") + kRead)) << c.container << "\n" << out;
     EXPECT_TRUE(holds(out, std::string(kReadEnd) + c.arms)) << c.container << "\n" << out;
-    EXPECT_TRUE(holds(out, "} } attrs = ::feldane::export::Some(__fwd_attrs);")) << c.container << "\n" << out;
+    EXPECT_TRUE(holds(out, "} } __field_attrs = ::feldane::export::Some(__fwd_attrs);")) << c.container << "\n" << out;
   }
 
   // Without a receiving field the filter forwards nothing.
@@ -96,10 +94,10 @@ TEST(AttributeLoop, ForwardingWithoutNamesLoopsWithoutAReadArm) {
       extractor(d),
       canonical(
           "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = ::feldane::export::vec![];"
-          "let mut attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
+          "let mut __field_attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
           "for __attr in &__field.attrs { match ::feldane::util::path_to_string(__attr.path()).as_str() {"
           "_ => __fwd_attrs.push(::feldane::export::Clone::clone(__attr)) } }"
-          "attrs = ::feldane::export::Some(__fwd_attrs);"));
+          "__field_attrs = ::feldane::export::Some(__fwd_attrs);"));
 }
 
 TEST(AttributeLoop, FromAttributesLoopsOverTheSliceItself) {
@@ -111,8 +109,8 @@ TEST(ForwardedAttributes, AWithFunctionIsCalledThroughTheAccumulatorAtItsOwnToke
   FieldDerived d("#[feldane(forward_attrs)] struct Opts { #[feldane(with = parse::docs)] attrs: Vec<String> }");
   syntax::TokenStream out = d.expand();
   std::string text = canonical(out);
-  EXPECT_TRUE(holds(text, "attrs = __errors.handle(parse::docs(__fwd_attrs));")) << text;
-  EXPECT_TRUE(holds(text, "attrs: attrs.expect(\"Errors were already checked\"),")) << text;
+  EXPECT_TRUE(holds(text, "__field_attrs = __errors.handle(parse::docs(__fwd_attrs));")) << text;
+  EXPECT_TRUE(holds(text, "attrs: __field_attrs.expect(\"Errors were already checked\"),")) << text;
 
   const syntax::SpanHandle with = d.source.at("parse::docs");
   const auto handle = spans_of(out, "handle");
@@ -129,8 +127,8 @@ TEST(ForwardedAttributes, AWithFunctionIsCalledThroughTheAccumulatorAtItsOwnToke
     }
     EXPECT_NE(std::find(spans.begin(), spans.end(), syntax::mixed_site(with)), spans.end()) << name;
   }
-  // The local keeps the field's own span.
-  EXPECT_EQ(spans_of(out, "attrs").front(), d.source.at("attrs: Vec"));
+  // The field's local keeps the field's own span.
+  EXPECT_EQ(spans_of(out, "__field_attrs").front(), d.source.at("attrs: Vec"));
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ using AttrsDerived = OuterDerived<options::FromAttributesOptions, codegen::FromA
 const char* const kHeader = "#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)]";
 
 const char* const kPresence =
-    "::feldane::export::fill_missing(&mut n, &mut __errors, \"n\", <u8 as ::feldane::FromMeta>::from_none);";
-const char* const kInitializer = "n: n.1.expect(\"Uninitialized fields without defaults were already checked\")";
+    "::feldane::export::fill_missing(&mut __field_n, &mut __errors, \"n\", <u8 as ::feldane::FromMeta>::from_none);";
+const char* const kInitializer =
+    "n: __field_n.1.expect(\"Uninitialized fields without defaults were already checked\")";
 
 TEST(FromFieldImpl, WholeImplWithEveryMagicFieldInItsOwnOrder) {
   // Without names or a filter nothing looks at the attributes.
@@ -40,7 +41,8 @@ TEST(FromFieldImpl, WholeImplWithEveryMagicFieldInItsOwnOrder) {
       "impl ::feldane::FromField for Opts {"
       "fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self> {"
       "let mut __errors = ::feldane::Error::accumulator();"
-      "let mut n: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);" +
+      "let mut __field_n: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, "
+      "::feldane::export::None);" +
       kPresence +
       "__errors.finish()?;"
       "::feldane::export::Ok(Self {"
@@ -57,20 +59,21 @@ TEST(FromDeriveInputImpl, WholeImplPutsTheShapeCheckBeforeThePresenceChecks) {
       "struct Opts { data: Data<(), ()>, n: u8, attrs: Vec<syn::Attribute>, vis: syn::Visibility,"
       " generics: syn::Generics, ident: syn::Ident }");
   const std::string out = d.text();
-  const std::string head =
-      fragment(std::string(kHeader) +
-               "impl ::feldane::FromDeriveInput for Opts {"
-               "fn from_derive_input(__di: &::feldane::export::syn::DeriveInput) -> "
-               "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
-               "let mut n: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"
-               "let mut __fwd_attrs");
+  const std::string head = fragment(
+      std::string(kHeader) +
+      "impl ::feldane::FromDeriveInput for Opts {"
+      "fn from_derive_input(__di: &::feldane::export::syn::DeriveInput) -> "
+      "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
+      "let mut __field_n: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"
+      "let mut __fwd_attrs");
   EXPECT_EQ(out.find(head), 0u) << out;
 
   // After the loop and the populator: the shape function and its call, the
   // presence checks, the error check and the struct literal, which names
   // the type and holds the magic fields in a fixed order.
   const std::string tail =
-      std::string("attrs = ::feldane::export::Some(__fwd_attrs); #[allow(unused_variables)] fn __validate_body(") +
+      std::string(
+          "__field_attrs = ::feldane::export::Some(__fwd_attrs); #[allow(unused_variables)] fn __validate_body(") +
       "__body: &::feldane::export::syn::Data) -> ::feldane::Result<()> {";
   const std::string after = std::string("__errors.handle(__validate_body(&__di.data));") + kPresence +
                             "__errors.finish()?;"
@@ -78,7 +81,7 @@ TEST(FromDeriveInputImpl, WholeImplPutsTheShapeCheckBeforeThePresenceChecks) {
                             "ident: { use ::feldane::export::Clone as _; (__di).ident.clone() },"
                             "generics: ::feldane::FromGenerics::from_generics(&(__di).generics)?,"
                             "vis: { use ::feldane::export::Clone as _; (__di).vis.clone() },"
-                            "attrs: attrs.expect(\"Errors were already checked\"),"
+                            "attrs: __field_attrs.expect(\"Errors were already checked\"),"
                             "data: ::feldane::ast::Data::try_from(&__di.data)?," +
                             kInitializer + "}) } }";
   EXPECT_TRUE(holds(out, tail)) << out;
@@ -120,7 +123,7 @@ TEST(FromDeriveInputImpl, FromIdentTakesThePlaceOfTheContainerDefault) {
             "__errors.finish()?; let __default: Self = "
             "::feldane::export::From::from(::feldane::export::Clone::clone(&__di.ident));"
             "::feldane::export::Ok(Opts { ident: { use ::feldane::export::Clone as _; (__di).ident.clone() }, n: "
-            "n.1.unwrap_or(__default.n) }) } }"))
+            "__field_n.1.unwrap_or(__default.n) }) } }"))
       << out;
   EXPECT_EQ(out.find("Default::default"), std::string::npos) << out;
 }
@@ -186,17 +189,17 @@ TEST(FromVariantImpl, WholeImplWithShapeCheckAndMagicFieldsInTheirOrder) {
       "fn from_variant(__variant: &::feldane::export::syn::Variant) -> ::feldane::Result<Self> {"
       "let mut __errors = ::feldane::Error::accumulator();"
       "let mut __fwd_attrs: ::feldane::export::Vec<::feldane::export::syn::Attribute> = ::feldane::export::vec![];"
-      "let mut attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
+      "let mut __field_attrs: ::feldane::export::Option<_> = ::feldane::export::None;"
       "for __attr in &__variant.attrs { match ::feldane::util::path_to_string(__attr.path()).as_str() {"
       "_ => __fwd_attrs.push(::feldane::export::Clone::clone(__attr)) } }"
-      "attrs = ::feldane::export::Some(__fwd_attrs);"
+      "__field_attrs = ::feldane::export::Some(__fwd_attrs);"
       "__errors.handle(::feldane::util::ShapeSet::new(::feldane::export::vec![::feldane::util::Shape::Newtype, "
       "::feldane::util::Shape::Unit]).check(&__variant.fields));"
       "__errors.finish()?;"
       "::feldane::export::Ok(Self {"
       "ident: { use ::feldane::export::Clone as _; (__variant).ident.clone() },"
       "discriminant: (__variant).discriminant.as_ref().map(|(_, expr)| ::feldane::export::Clone::clone(expr)),"
-      "attrs: attrs.expect(\"Errors were already checked\"),"
+      "attrs: __field_attrs.expect(\"Errors were already checked\"),"
       "fields: ::feldane::ast::Fields::try_from(&(__variant).fields)?,"
       "}) } }";
   EXPECT_EQ(d.text(), canonical(expected));
@@ -216,15 +219,15 @@ TEST(FromTypeParamImpl, WholeImplWithMagicFieldsInTheirOrderAndTheContainerDefau
       "::feldane::export::Iterator::collect::<::feldane::export::Vec<_>>(::feldane::export::IntoIterator::into_iter(::"
       "feldane::export::Clone::clone(&(__type_param).bounds))),"
       "default: { use ::feldane::export::Clone as _; (__type_param).default.clone() },"
-      "s: s.1.unwrap_or(__default.s)"
+      "s: __field_s.1.unwrap_or(__default.s)"
       "}).and_then(check) } }";
   EXPECT_TRUE(holds(out, tail)) << out;
   EXPECT_TRUE(holds(out, "for __attr in &__type_param.attrs {")) << out;
-  EXPECT_TRUE(
-      holds(out,
-            "fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> "
-            "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
-            "let mut s: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, ::feldane::export::None);"))
+  EXPECT_TRUE(holds(out,
+                    "fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> "
+                    "::feldane::Result<Self> { let mut __errors = ::feldane::Error::accumulator();"
+                    "let mut __field_s: (::feldane::export::bool, ::feldane::export::Option<u8>) = (false, "
+                    "::feldane::export::None);"))
       << out;
 }
 
@@ -239,7 +242,7 @@ TEST(FromAttributesImpl, WholeImplNamesTheTypeAndIgnoresFromIdent) {
   // `from_ident` leaves its `Default` behind: there is no identifier.
   EXPECT_TRUE(holds(out,
                     "__errors.finish()?; let __default: Self = ::feldane::export::Default::default();"
-                    "::feldane::export::Ok(Opts { v: v.1.unwrap_or(__default.v) }) } }"))
+                    "::feldane::export::Ok(Opts { v: __field_v.1.unwrap_or(__default.v) }) } }"))
       << out;
   EXPECT_EQ(out.find("ident.clone"), std::string::npos) << out;
 }

@@ -154,7 +154,10 @@ TEST(Expand, GeneratedBindingsAndOnlyThemCarryMixedSiteHygiene) {
     for (const syntax::Token& t : out.tokens) {
       const bool mixed = (t.span & syntax::kMixedSite) != 0;
       EXPECT_EQ(t.span & syntax::kResolvedAtCallSite, 0u) << t.text << " in " << printed;
-      if (t.is_ident() && syntax::is_generated_binding(t.text)) {
+      if (t.is_ident() && t.text.starts_with("__field_")) {
+        // A field's local keeps the field's own span.
+        EXPECT_FALSE(mixed) << t.text << " in " << printed;
+      } else if (t.is_ident() && syntax::is_generated_binding(t.text)) {
         ++bindings;
         EXPECT_TRUE(mixed) << t.text << " in " << printed;
       } else {
