@@ -42,7 +42,9 @@ bool peek_single_punct(const Cursor& c, char ch);
 /// A non-keyword identifier (raw identifiers included).
 ParseResult<Ident> parse_plain_ident(Cursor& c);
 
-/// An owned copy of `v`.
+/// An owned copy of `v` (a node's tokens, from `Cursor::since`), without
+/// the invisible delimiters whose partner lies outside `v`: a node that is
+/// part of a fragment, or that a fragment ends, keeps balanced tokens.
 TokenStream tokens_of(TokenView v);
 
 /// Path parsing. `expr_style` paths take generic arguments only after `::`
