@@ -77,6 +77,14 @@ bool is_expr_keyword(std::string_view w) {
   return false;
 }
 
+/// The cursor stands at a fragment that is one operand: any invisible group
+/// but one that holds a lifetime alone, which is a label (`$l: loop {}`).
+bool at_operand_fragment(const Cursor& c) {
+  if (!c.at_invisible_group()) return false;
+  const Cursor inner = c.invisible_group_cursor();
+  return !(peek_lifetime(inner) && inner.peek(2) == nullptr);
+}
+
 bool can_begin(const Cursor& c, bool allow_struct) {
   if (c.at_invisible_group()) return true;
   const Token* t = c.peek();
@@ -192,7 +200,7 @@ class ExprParser {
     if (guard.too_deep()) return too_deep_error(c_);
     const std::size_t start = c_.position();
     // A fragment is one operand, whatever its first token is.
-    if (c_.at_invisible_group()) return postfix(allow_struct, start);
+    if (at_operand_fragment(c_)) return postfix(allow_struct, start);
     auto attrs = parse_attrs(c_);
     if (!attrs) return std::move(attrs).error();
     const Token* t = c_.peek();
@@ -287,12 +295,19 @@ class ExprParser {
 
   ParseResult<Expr> atom(bool allow_struct) {
     const std::size_t start = c_.position();
-    if (c_.at_invisible_group()) {
+    if (at_operand_fragment(c_)) {
       Cursor inner = c_.invisible_group_cursor();
       auto e = parse_expr_with(inner, true);
       if (!e) return e;
       if (!inner.eof()) return inner.error("unexpected token after expression");
       c_.skip_invisible_group();
+      // `$p { .. }`: a struct literal whose path is a fragment.
+      if (allow_struct && e->kind == Kind::Path && !e->qself && peek_group(c_, Delimiter::Brace)) {
+        c_.advance();
+        Expr s = finish(Kind::Struct, start);
+        s.path = std::move(e->path);
+        return s;
+      }
       Expr g = finish(Kind::Group, start);
       g.inner = Box<Expr>(std::move(*e));
       return g;
