@@ -89,7 +89,7 @@ TokenStream tokens_of(TokenView v) {
   std::size_t i = 0;
   while (i < v.size()) {
     const Token& t = v[i];
-    const bool unpaired = t.delimiter == Delimiter::None && (t.is_close() || (t.is_open() && t.extent >= v.size() - i));
+    const bool unpaired = t.is_invisible_delimiter() && (t.is_close() || t.extent >= v.size() - i);
     if (unpaired) {
       out.append(v.subspan(from, i - from));
       from = ++i;

@@ -14,12 +14,10 @@ std::size_t safe_next(TokenView v, std::size_t i) {
   return n > v.size() || n <= i ? v.size() : n;
 }
 
-bool is_invisible_delimiter(const Token& t) { return (t.is_open() || t.is_close()) && t.delimiter == Delimiter::None; }
-
 }  // namespace
 
 std::size_t Cursor::visible(std::size_t i) const {
-  while (i < toks_.size() && is_invisible_delimiter(toks_[i])) ++i;
+  while (i < toks_.size() && toks_[i].is_invisible_delimiter()) ++i;
   return i;
 }
 
