@@ -179,8 +179,8 @@ TEST(Fragments, ErrorsPointAtTheTokensInside) {
 TEST(Fragments, DeriveInputsReadAsWrittenOut) {
   // Each input, without its markers, is what the parser reads.
   const char* inputs[] = {
-      "struct B<«'a», «'b»: «'a», T: «'a» + «a::b» = «u8»> where T: «a::b», «'b»: «'a», «Vec<T>»: Copy "
-      "{ r: &«'a» u8, t: «Vec<u8>», s: Vec<«'b»>, «pub(crate)» u: [u8; «2»] }",
+      "struct B<«'a», «'b»: «'a», T: «'a» + «a::b» = «u8»> where T: «a::b», «'b»: «'a», «Vec<T>»: Copy {}",
+      "struct R<'a, 'b> { r: &«'a» u8, t: «Vec<u8>», s: Vec<«'b»>, «pub(crate)» u: [u8; «2»] }",
       "#[«feldane(default)»] «pub» struct S { #[feldane(«rename = \"x\"», «skip»)] a: «u8» }",
       "«» enum E { A = «1 + 2», B(«u8»), «C» }",
       "struct T<const N: «usize» = «3»>(«» «u8»);",
@@ -236,10 +236,12 @@ TEST(Fragments, TypesAndExpressionsKeepAFragmentAsOneUnit) {
   };
   // An expression fragment is one operand, whatever its first token.
   const Case exprs[] = {
-      {"«-1».abs()", "method_call"}, {"«-x»", "group"},          {"2 * «a + b»", "binary"},
-      {"«a»(1)", "call"},            {"«#[a] x»", "group"},      {"|«x»: «&T»| -> «R» «{ x }»", "closure"},
-      {"|«(a, b)»| a", "closure"},   {"if «c» «{ 1 }»", "if"},   {"«'a»: loop {}", "loop"},
-      {"break «'a»", "break"},       {"«S» { a: 1 }", "struct"}, {"«a::S» {}.x", "field"},
+      {"«-1».abs()", "method_call"}, {"«-x»", "group"},
+      {"2 * «a + b»", "binary"},     {"«a»(1)", "call"},
+      {"«#[a] x»", "group"},         {"|«x»: «&T»| -> «R» «{ x }»", "closure"},
+      {"|«(a, b)»| a", "closure"},   {"if «c» «{ 1 }»", "if"},
+      {"«'a»: loop {}", "loop"},     {"break «'a»", "break"},
+      {"«S» { a: 1 }", "struct"},    {"«a::S» {}.x", "field"},
   };
   for (const Case& c : exprs) {
     const TokenStream tokens = fragments(c.text);
