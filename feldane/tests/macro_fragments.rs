@@ -356,3 +356,65 @@ fn whole_items_as_fragments() {
     assert_eq!(read::<Whole>("opts(a = 1)").unwrap(), Whole { a: 1 });
     assert_eq!(read::<Wrapped>("opts(b = 2)").unwrap(), Wrapped { a: 2 });
 }
+
+// ---------------------------------------------------------------------------
+// The readers a derive generates, run by a macro (`feldane_probe::Echo`) on
+// an item that `macro_rules!` wrote: the macro's user puts fragments into
+// the macro's own attributes, on the item, a field and a variant (rustc
+// takes no derive's attributes on a type parameter).
+
+macro_rules! echoed_struct {
+    (
+        $name:ident<$l:lifetime, $param:ident>,
+        $word:meta, $level:literal, $path:path, $expr:expr, $inner:meta, $tag:literal,
+        $field:meta, $ty:ty
+    ) => {
+        #[allow(dead_code)]
+        #[derive(feldane_probe::Echo)]
+        #[echo($word, level = $level, path = $path, expr = $expr, inner($inner), paths($path, $path))]
+        #[tag(label = $tag)]
+        #[doc = $tag]
+        struct $name<$l, $param> {
+            #[echo($field)]
+            first: &$l $param,
+            #[echo(rename = $tag, skip)]
+            second: $ty,
+        }
+    };
+}
+
+echoed_struct!(
+    Echoed<'a, T>,
+    flag, -3, a::b, 1 + 2, name = "n", "t",
+    rename = "one", Vec<u8>
+);
+
+macro_rules! echoed_enum {
+    ($variant:meta, $name:expr, $whole:meta, $closure:expr) => {
+        #[allow(dead_code)]
+        #[derive(feldane_probe::Echo)]
+        #[echo(name = $name, $whole, expr = $closure)]
+        enum EchoedEnum {
+            #[echo($variant)]
+            A,
+            #[echo(rename = $name)]
+            B,
+        }
+    };
+}
+
+echoed_enum!(rename = "alpha", "beta", inner(name = "w", level = 2), |x: u8| x);
+
+#[test]
+fn generated_readers_read_the_fragments_in_a_macros_attributes() {
+    assert_eq!(
+        Echoed::<u8>::ECHO,
+        "name=-; level=-3; flag=true; path=a :: b; expr=1 + 2; inner=n/None; paths=a::b+a::b; \
+         tag=t; docs=1; param T; field first=one; field second=t skip"
+    );
+    assert_eq!(
+        EchoedEnum::ECHO,
+        "name=beta; level=-; flag=false; path=-; expr=| x : u8 | x; inner=w/Some(2); paths=; tag=-; \
+         docs=0; variant A=alpha; variant B=beta"
+    );
+}
