@@ -385,8 +385,14 @@ macro_rules! echoed_struct {
 
 echoed_struct!(
     Echoed<'a, T>,
-    flag, -3, a::b, 1 + 2, name = "n", "t",
-    rename = "one", Vec<u8>
+    flag,
+    -3,
+    a::b,
+    1 + 2,
+    name = "n",
+    "t",
+    rename = "one",
+    Vec<u8>
 );
 
 macro_rules! echoed_enum {
@@ -403,7 +409,12 @@ macro_rules! echoed_enum {
     };
 }
 
-echoed_enum!(rename = "alpha", "beta", inner(name = "w", level = 2), |x: u8| x);
+echoed_enum!(
+    rename = "alpha",
+    "beta",
+    inner(name = "w", level = 2),
+    |x: u8| x
+);
 
 #[test]
 fn generated_readers_read_the_fragments_in_a_macros_attributes() {

@@ -13,8 +13,8 @@
 use feldane::ast::Data;
 use feldane::util::{CaseRule, Flag, PathList};
 use feldane::{FromAttributes, FromDeriveInput, FromField, FromMeta, FromTypeParam, FromVariant};
-use quote::{quote, ToTokens};
 use proc_macro::TokenStream;
+use quote::{quote, ToTokens};
 
 /// A value selected by name.
 #[derive(FromMeta)]
@@ -154,7 +154,9 @@ fn tokens<T: ToTokens>(node: &Option<T>) -> String {
 }
 
 fn renamed(ident: &Option<syn::Ident>, rename: &Option<String>) -> String {
-    let ident = ident.as_ref().map_or_else(|| "_".to_owned(), ToString::to_string);
+    let ident = ident
+        .as_ref()
+        .map_or_else(|| "_".to_owned(), ToString::to_string);
     match rename {
         Some(rename) => format!("{ident}={rename}"),
         None => ident,
@@ -166,13 +168,18 @@ fn echo(input: &syn::DeriveInput) -> feldane::Result<String> {
     let tag = EchoTag::from_attributes(&input.attrs)?;
     let mut out = vec![
         format!("name={}", o.name.as_deref().unwrap_or("-")),
-        format!("level={}", o.level.map_or_else(|| "-".to_owned(), |l| l.to_string())),
+        format!(
+            "level={}",
+            o.level.map_or_else(|| "-".to_owned(), |l| l.to_string())
+        ),
         format!("flag={}", o.flag),
         format!("path={}", tokens(&o.path)),
         format!("expr={}", tokens(&o.expr)),
         format!(
             "inner={}",
-            o.inner.as_ref().map_or_else(|| "-".to_owned(), |i| format!("{}/{:?}", i.name, i.level))
+            o.inner
+                .as_ref()
+                .map_or_else(|| "-".to_owned(), |i| format!("{}/{:?}", i.name, i.level))
         ),
         format!("paths={}", o.paths.to_strings().join("+")),
         format!("tag={}", tag.label.as_deref().unwrap_or("-")),
@@ -189,7 +196,13 @@ fn echo(input: &syn::DeriveInput) -> feldane::Result<String> {
             .collect(),
         Data::Struct(fields) => fields
             .iter()
-            .map(|f| format!("field {}{}", renamed(&f.ident, &f.rename), if f.skip { " skip" } else { "" }))
+            .map(|f| {
+                format!(
+                    "field {}{}",
+                    renamed(&f.ident, &f.rename),
+                    if f.skip { " skip" } else { "" }
+                )
+            })
             .collect(),
     };
     out.extend(members);
