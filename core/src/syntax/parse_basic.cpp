@@ -33,6 +33,12 @@ bool peek_lifetime(const Cursor& c) {
   return n && n->is_ident();
 }
 
+bool at_unit_fragment(const Cursor& c) {
+  if (!c.at_invisible_group()) return false;
+  const Cursor inner = c.invisible_group_cursor();
+  return !(peek_lifetime(inner) && inner.peek(2) == nullptr);
+}
+
 bool peek_group(const Cursor& c, Delimiter d) {
   const Token* t = c.peek();
   return t && t->is_open(d);

@@ -77,14 +77,6 @@ bool is_expr_keyword(std::string_view w) {
   return false;
 }
 
-/// The cursor stands at a fragment that is one operand: any invisible group
-/// but one that holds a lifetime alone, which is a label (`$l: loop {}`).
-bool at_operand_fragment(const Cursor& c) {
-  if (!c.at_invisible_group()) return false;
-  const Cursor inner = c.invisible_group_cursor();
-  return !(peek_lifetime(inner) && inner.peek(2) == nullptr);
-}
-
 bool can_begin(const Cursor& c, bool allow_struct) {
   if (c.at_invisible_group()) return true;
   const Token* t = c.peek();
@@ -200,7 +192,7 @@ class ExprParser {
     if (guard.too_deep()) return too_deep_error(c_);
     const std::size_t start = c_.position();
     // A fragment is one operand, whatever its first token is.
-    if (at_operand_fragment(c_)) return postfix(allow_struct, start);
+    if (at_unit_fragment(c_)) return postfix(allow_struct, start);
     auto attrs = parse_attrs(c_);
     if (!attrs) return std::move(attrs).error();
     const Token* t = c_.peek();
@@ -295,7 +287,7 @@ class ExprParser {
 
   ParseResult<Expr> atom(bool allow_struct) {
     const std::size_t start = c_.position();
-    if (at_operand_fragment(c_)) {
+    if (at_unit_fragment(c_)) {
       Cursor inner = c_.invisible_group_cursor();
       auto e = parse_expr_with(inner, true);
       if (!e) return e;

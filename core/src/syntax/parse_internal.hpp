@@ -33,6 +33,10 @@ bool is_keyword(std::string_view word);
 bool peek_plain_ident(const Cursor& c);
 /// `peek()` is a lifetime: a joint `'` followed by an identifier.
 bool peek_lifetime(const Cursor& c);
+/// The cursor stands at a fragment that a type or an expression keeps as
+/// one unit: an invisible group, unless it holds a lifetime alone (`$l` of
+/// `$l: loop {}` or `$l + Trait` begins what follows it).
+bool at_unit_fragment(const Cursor& c);
 /// `peek()` opens a group with delimiter `d`.
 bool peek_group(const Cursor& c, Delimiter d);
 /// The next token is `c` alone, not the start of a longer operator such as

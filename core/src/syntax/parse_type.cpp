@@ -179,7 +179,7 @@ ParseResult<Type> parse_type_inner(Cursor& c, bool allow_plus) {
   };
 
   // A `$t:ty` fragment stays one type, as the compiler reads it.
-  if (c.at_invisible_group()) {
+  if (at_unit_fragment(c)) {
     Cursor inner = c.invisible_group_cursor();
     auto elem = parse_type(inner);
     if (!elem) return std::move(elem).error();

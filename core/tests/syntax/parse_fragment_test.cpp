@@ -259,6 +259,7 @@ TEST(Fragments, TypesAndExpressionsKeepAFragmentAsOneUnit) {
       {"&«'a» u8", K::Reference},
       {"&«'a» «[u8]»", K::Reference},
       {"Option<«&'a str»>", K::Path},
+      {"«'a» + Send", K::TraitObject},
   };
   for (const TypeCase& c : types) {
     const TokenStream tokens = fragments(c.text);
