@@ -255,11 +255,8 @@ TEST(Fragments, TypesAndExpressionsKeepAFragmentAsOneUnit) {
     K kind;
   };
   const TypeCase types[] = {
-      {"«Vec<u8>»", K::Group},
-      {"&«'a» u8", K::Reference},
-      {"&«'a» «[u8]»", K::Reference},
-      {"Option<«&'a str»>", K::Path},
-      {"«'a» + Send", K::TraitObject},
+      {"«Vec<u8>»", K::Group},        {"&«'a» u8", K::Reference},      {"&«'a» «[u8]»", K::Reference},
+      {"Option<«&'a str»>", K::Path}, {"«'a» + Send", K::TraitObject},
   };
   for (const TypeCase& c : types) {
     const TokenStream tokens = fragments(c.text);
