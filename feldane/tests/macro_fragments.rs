@@ -169,16 +169,19 @@ fn reading_functions_written_by_fragments() {
 // clauses, type defaults, references, arrays and visibility, all fragments.
 
 macro_rules! generic_options {
-    ($vis:vis, $name:ident, $a:lifetime, $b:lifetime, $bound:path, $elem:ty, $len:expr, $bound_lit:literal) => {
+    (
+        $vis:vis, $name:ident, $a:lifetime, $b:lifetime, $bound:path, $elem:ty, $size:ty, $len:expr,
+        $bound_lit:literal
+    ) => {
         #[derive(Debug, FromMeta)]
         #[feldane(bound = $bound_lit)]
-        $vis struct $name<$a, $b: $a, T: $bound + $a = u8, U = $elem>
+        $vis struct $name<$a, $b: $a, T: $bound + $a = u8, U = $elem, const N: $size = $len>
         where
             T: $bound,
             $elem: $bound,
             $b: $a,
         {
-            value: T,
+            $vis value: T,
             #[feldane(default)]
             list: Vec<$elem>,
             #[feldane(skip)]
@@ -186,12 +189,12 @@ macro_rules! generic_options {
             #[feldane(skip)]
             borrowed: Option<&$a u8>,
             #[feldane(skip)]
-            marker: PhantomData<(&$b U, fn(&$a T) -> &$b str)>,
+            marker: PhantomData<(&$b U, fn(&$a T) -> &$b str, [u8; N])>,
         }
     };
 }
 
-generic_options!(pub(crate), Generic, 'a, 'b, feldane::FromMeta, u16, 2, "T: feldane::FromMeta");
+generic_options!(pub(crate), Generic, 'a, 'b, feldane::FromMeta, u16, usize, 2, "T: feldane::FromMeta");
 
 #[test]
 fn generics_bounds_and_references_written_by_fragments() {
