@@ -118,10 +118,14 @@ fn keywords_and_their_values_read_from_fragments() {
 
 // ---------------------------------------------------------------------------
 // Reading functions: a path, a closure whose parameter, type and body are
-// fragments, and a whole closure as an expression fragment.
+// fragments, a whole closure as an expression fragment, and a closure whose
+// body is a loop labelled by a lifetime fragment.
 
 macro_rules! with_readers {
-    ($path:path, $param:pat, $param_ty:ty, $ret:ty, $body:block, $closure:expr, $bare:pat_param) => {
+    (
+        $path:path, $param:pat, $param_ty:ty, $ret:ty, $body:block, $closure:expr, $bare:pat_param,
+        $label:lifetime
+    ) => {
         #[derive(Debug, PartialEq, FromMeta)]
         struct Readers {
             #[feldane(with = $path)]
@@ -132,6 +136,8 @@ macro_rules! with_readers {
             by_expr: u8,
             #[feldane(with = |$bare: &syn::Meta| u8::from_meta($bare).map(double), default)]
             by_bare: u8,
+            #[feldane(with = |m: &syn::Meta| $label: loop { break $label u8::from_meta(m) })]
+            by_loop: u8,
         }
     };
 }
@@ -147,12 +153,14 @@ with_readers!(
     feldane::Result<u8>,
     { u8::from_meta(item).map(|n| n + 100) },
     |item: &syn::Meta| u8::from_meta(item).map(|n| n + 50),
-    meta
+    meta,
+    'read
 );
 
 #[test]
 fn reading_functions_written_by_fragments() {
-    let r: Readers = read("opts(by_path = 2, by_closure = 2, by_expr = 2, by_bare = 2)").unwrap();
+    let r: Readers =
+        read("opts(by_path = 2, by_closure = 2, by_expr = 2, by_bare = 2, by_loop = 2)").unwrap();
     assert_eq!(
         r,
         Readers {
@@ -160,6 +168,7 @@ fn reading_functions_written_by_fragments() {
             by_closure: 102,
             by_expr: 52,
             by_bare: 4,
+            by_loop: 2,
         }
     );
 }
