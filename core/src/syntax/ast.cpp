@@ -5,10 +5,16 @@ namespace feldane::syntax {
 
 namespace {
 
-/// First token to last token of `tokens`; the call site when empty.
+/// First token to last token of `tokens`; the call site when empty. The
+/// delimiters of a macro's fragment do not count: their span is where the
+/// macro names the fragment, not where its user wrote the tokens.
 Span span_of(TokenView tokens) {
   if (tokens.empty()) return Span::call_site();
-  return {tokens.front().span, tokens.back().span};
+  std::size_t first = 0;
+  std::size_t last = tokens.size() - 1;
+  while (first < last && tokens[first].is_invisible_delimiter()) ++first;
+  while (last > first && tokens[last].is_invisible_delimiter()) --last;
+  return {tokens[first].span, tokens[last].span};
 }
 
 Span join(Span a, Span b) { return {a.lo, b.hi}; }

@@ -2,6 +2,13 @@
 // view (a group is one step); `fork` copies it for look-ahead. Every parse
 // function either consumes what it parsed and returns the node, or returns a
 // `ParseError` that says what was expected, at the offending token.
+//
+// A macro's fragment (`$p:path`, `$l:lifetime`, `$m:meta`, ...) arrives as an
+// invisible group. The cursor looks through such groups: its look-ahead and
+// its steps see the tokens inside as if the group's delimiters were not
+// there, so a fragment can stand wherever its tokens could. The few nodes
+// that keep a fragment as one unit (a type or an expression in a group, a
+// visibility) ask for the group itself with `at_invisible_group`.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +26,13 @@ class Cursor {
  public:
   /// `end_span` is where an error about a missing token at the end points:
   /// the closing delimiter of the enclosing group, or the call site.
-  Cursor(TokenView tokens, SpanHandle end_span = kCallSite) : toks_(tokens), end_span_(end_span) {}
+  Cursor(TokenView tokens, SpanHandle end_span = kCallSite) : toks_(tokens), end_span_(end_span) { settle(); }
 
-  bool eof() const { return pos_ >= toks_.size(); }
+  /// No token is left (invisible delimiters do not count).
+  bool eof() const { return visible(pos_) >= toks_.size(); }
   /// The token that starts the n-th token tree ahead (a group counts as one
-  /// tree), or nullptr past the end.
+  /// tree, an invisible group as the trees it holds), or nullptr past the
+  /// end. Never an invisible group's delimiter.
   const Token* peek(std::size_t n = 0) const;
   /// `peek()` is the punctuation `c`.
   bool peek_punct(char c) const;
@@ -33,8 +42,8 @@ class Cursor {
   /// `peek()` is the identifier or keyword `word`.
   bool peek_ident(std::string_view word) const;
 
-  /// Steps over one token tree.
-  void advance() { pos_ = next_tree(toks_, pos_); }
+  /// Steps over one token tree: the one `peek()` starts.
+  void advance();
   /// Steps over `op` (see peek_op) if it is next; reports whether it was.
   bool eat_op(std::string_view op);
   bool eat_ident(std::string_view word);
@@ -45,16 +54,29 @@ class Cursor {
   /// The span of the closing delimiter of the group at `peek()`.
   SpanHandle group_close_span() const;
 
+  /// The cursor stands at the start of an invisible group: a macro's
+  /// fragment, for the nodes that keep it as one unit.
+  bool at_invisible_group() const;
+  /// A cursor over the contents of that group; does not advance this one.
+  Cursor invisible_group_cursor() const;
+  /// Steps over that whole group.
+  void skip_invisible_group();
+
   Cursor fork() const { return *this; }
   /// Moves this cursor to where `ahead`, a fork of it, stands.
   void advance_to(const Cursor& ahead) { pos_ = ahead.pos_; }
 
+  /// Where the cursor stands in its view, for `since`: before the
+  /// invisible groups that the next token is inside of, after those that
+  /// the last one closed.
   std::size_t position() const { return pos_; }
   /// How many nested types or expressions the parser is inside of; shared by
   /// forks and group cursors so that nesting through groups counts too.
   std::uint32_t depth() const { return depth_; }
   void set_depth(std::uint32_t d) { depth_ = d; }
-  /// The tokens from `start` (an earlier `position()`) up to here.
+  /// The tokens from `start` (an earlier `position()`) up to here. A node
+  /// that begins or ends inside a fragment has an invisible delimiter
+  /// without its partner here; `detail::tokens_of` drops those.
   TokenView since(std::size_t start) const { return toks_.subspan(start, pos_ - start); }
   TokenView rest() const { return toks_.subspan(pos_); }
 
@@ -66,6 +88,16 @@ class Cursor {
   ParseError error(std::string message) const;
 
  private:
+  /// The index of the first token at or after `i` that is no invisible
+  /// delimiter.
+  std::size_t visible(std::size_t i) const;
+  /// Steps out of the invisible groups that end where the cursor stands.
+  void settle();
+  /// A cursor over the contents of the group whose Open token is at `i`
+  /// (an empty one when there is none), and the span of its Close.
+  Cursor contents_at(std::size_t i) const;
+  SpanHandle close_span_at(std::size_t i) const;
+
   TokenView toks_;
   std::size_t pos_ = 0;
   SpanHandle end_span_;

@@ -33,6 +33,12 @@ bool peek_lifetime(const Cursor& c) {
   return n && n->is_ident();
 }
 
+bool at_unit_fragment(const Cursor& c) {
+  if (!c.at_invisible_group()) return false;
+  const Cursor inner = c.invisible_group_cursor();
+  return !(peek_lifetime(inner) && inner.peek(2) == nullptr);
+}
+
 bool peek_group(const Cursor& c, Delimiter d) {
   const Token* t = c.peek();
   return t && t->is_open(d);
@@ -79,16 +85,27 @@ ParseResult<Ident> parse_plain_ident(Cursor& c) {
   return id;
 }
 
-TokenStream tokens_of(TokenView v) { return TokenStream::from(v); }
-
-/// The literal token inside an invisible group that holds only it, as a
-/// macro's `$x:literal` fragment arrives; nullptr otherwise.
-const Token* lit_in_group(const Cursor& c) {
-  const Token* t = c.peek();
-  if (!t || !t->is_open(Delimiter::None) || t->extent != 2) return nullptr;
-  const Token* inner = t + 1;
-  if (inner->is_literal() || inner->is_ident("true") || inner->is_ident("false")) return inner;
-  return nullptr;
+TokenStream tokens_of(TokenView v) {
+  // An invisible delimiter whose partner lies outside `v` stands at the top
+  // level of `v` (inside a whole group of `v` everything is paired): the
+  // trees between such delimiters are copied as they are.
+  TokenStream out;
+  out.tokens.reserve(v.size());
+  std::size_t from = 0;
+  std::size_t i = 0;
+  while (i < v.size()) {
+    const Token& t = v[i];
+    const bool unpaired = t.is_invisible_delimiter() && (t.is_close() || t.extent >= v.size() - i);
+    if (unpaired) {
+      out.append(v.subspan(from, i - from));
+      from = ++i;
+      continue;
+    }
+    const std::size_t next = next_tree(v, i);
+    i = next > v.size() || next <= i ? v.size() : next;
+  }
+  out.append(v.subspan(from));
+  return out;
 }
 
 bool is_number(const Token* t) {
@@ -121,15 +138,13 @@ bool peek_lit(const Cursor& c) {
   const Token* t = c.peek();
   if (!t) return false;
   if (t->is_literal() || t->is_ident("true") || t->is_ident("false")) return true;
-  if (t->is_punct('-')) return detail::is_number(c.peek(1));
-  return detail::lit_in_group(c) != nullptr;
+  return t->is_punct('-') && detail::is_number(c.peek(1));
 }
 
 ParseResult<Lit> parse_lit(Cursor& c) {
   const Token* t = c.peek();
   if (!t) return c.expected("literal");
   Lit lit;
-  if (const Token* inner = detail::lit_in_group(c)) t = inner;
   if (t->is_literal()) {
     lit.kind = classify_literal(t->text);
     lit.repr = t->text;

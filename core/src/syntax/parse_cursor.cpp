@@ -16,13 +16,28 @@ std::size_t safe_next(TokenView v, std::size_t i) {
 
 }  // namespace
 
+std::size_t Cursor::visible(std::size_t i) const {
+  while (i < toks_.size() && toks_[i].is_invisible_delimiter()) ++i;
+  return i;
+}
+
+void Cursor::settle() {
+  while (pos_ < toks_.size() && toks_[pos_].is_close() && toks_[pos_].delimiter == Delimiter::None) ++pos_;
+}
+
 const Token* Cursor::peek(std::size_t n) const {
-  std::size_t i = pos_;
+  std::size_t i = visible(pos_);
   while (n > 0 && i < toks_.size()) {
-    i = safe_next(toks_, i);
+    i = visible(safe_next(toks_, i));
     --n;
   }
   return i < toks_.size() ? &toks_[i] : nullptr;
+}
+
+void Cursor::advance() {
+  const std::size_t i = visible(pos_);
+  pos_ = i < toks_.size() ? safe_next(toks_, i) : toks_.size();
+  settle();
 }
 
 bool Cursor::peek_punct(char c) const {
@@ -31,11 +46,14 @@ bool Cursor::peek_punct(char c) const {
 }
 
 bool Cursor::peek_op(std::string_view op) const {
-  if (op.empty() || pos_ + op.size() > toks_.size()) return false;
+  if (op.empty()) return false;
+  std::size_t i = visible(pos_);
   for (std::size_t k = 0; k < op.size(); ++k) {
-    const Token& t = toks_[pos_ + k];
+    if (i >= toks_.size()) return false;
+    const Token& t = toks_[i];
     if (!t.is_punct(op[k])) return false;
     if (k + 1 < op.size() && t.spacing != Spacing::Joint) return false;
+    i = visible(i + 1);
   }
   return true;
 }
@@ -47,7 +65,7 @@ bool Cursor::peek_ident(std::string_view word) const {
 
 bool Cursor::eat_op(std::string_view op) {
   if (!peek_op(op)) return false;
-  pos_ += op.size();
+  for (std::size_t k = 0; k < op.size(); ++k) advance();
   return true;
 }
 
@@ -57,30 +75,45 @@ bool Cursor::eat_ident(std::string_view word) {
   return true;
 }
 
-Cursor Cursor::group_cursor() const {
+Cursor Cursor::contents_at(std::size_t i) const {
   Cursor inner(TokenView{}, end_span_);
-  if (pos_ < toks_.size() && toks_[pos_].is_open()) {
-    const Token& open = toks_[pos_];
-    const std::size_t close = pos_ + open.extent;
+  if (i < toks_.size() && toks_[i].is_open()) {
+    const Token& open = toks_[i];
+    const std::size_t close = i + open.extent;
     if (open.extent >= 1 && close < toks_.size()) {
-      inner = Cursor(group_contents(toks_, pos_), toks_[close].span);
+      inner = Cursor(group_contents(toks_, i), toks_[close].span);
     }
   }
   inner.depth_ = depth_;
   return inner;
 }
 
-SpanHandle Cursor::group_close_span() const {
-  if (pos_ < toks_.size() && toks_[pos_].is_open()) {
-    const std::size_t close = pos_ + toks_[pos_].extent;
+SpanHandle Cursor::close_span_at(std::size_t i) const {
+  if (i < toks_.size() && toks_[i].is_open()) {
+    const std::size_t close = i + toks_[i].extent;
     if (close < toks_.size()) return toks_[close].span;
   }
   return end_span_;
 }
 
+Cursor Cursor::group_cursor() const { return contents_at(visible(pos_)); }
+
+SpanHandle Cursor::group_close_span() const { return close_span_at(visible(pos_)); }
+
+bool Cursor::at_invisible_group() const { return pos_ < toks_.size() && toks_[pos_].is_open(Delimiter::None); }
+
+Cursor Cursor::invisible_group_cursor() const { return contents_at(at_invisible_group() ? pos_ : toks_.size()); }
+
+void Cursor::skip_invisible_group() {
+  if (!at_invisible_group()) return;
+  pos_ = safe_next(toks_, pos_);
+  settle();
+}
+
 Span Cursor::next_span() const {
-  if (eof()) return Span::of(end_span_);
-  return Span::of(toks_[pos_].span);
+  const std::size_t i = visible(pos_);
+  if (i >= toks_.size()) return Span::of(end_span_);
+  return Span::of(toks_[i].span);
 }
 
 ParseError Cursor::expected(std::string_view what) const {

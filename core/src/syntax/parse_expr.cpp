@@ -23,7 +23,7 @@ struct BinOp {
 
 std::optional<BinOp> peek_binop(const Cursor& c) {
   const Token* t = c.peek();
-  if (!t) return std::nullopt;
+  if (!t || c.at_invisible_group()) return std::nullopt;
   if (t->is_ident("as")) return BinOp{Prec::Cast, 0, Kind::Cast};
   if (t->kind != TokenKind::Punct) return std::nullopt;
   // Compound assignment first, then the longer operators before their
@@ -78,6 +78,7 @@ bool is_expr_keyword(std::string_view w) {
 }
 
 bool can_begin(const Cursor& c, bool allow_struct) {
+  if (c.at_invisible_group()) return true;
   const Token* t = c.peek();
   if (!t) return false;
   switch (t->kind) {
@@ -190,6 +191,8 @@ class ExprParser {
     DepthGuard guard(c_);
     if (guard.too_deep()) return too_deep_error(c_);
     const std::size_t start = c_.position();
+    // A fragment is one operand, whatever its first token is.
+    if (at_unit_fragment(c_)) return postfix(allow_struct, start);
     auto attrs = parse_attrs(c_);
     if (!attrs) return std::move(attrs).error();
     const Token* t = c_.peek();
@@ -225,7 +228,7 @@ class ExprParser {
     Expr e = std::move(*atom_result);
     for (;;) {
       const Token* t = c_.peek();
-      if (!t) break;
+      if (!t || c_.at_invisible_group()) break;
       Kind kind;
       if (t->is_punct('?')) {
         c_.advance();
@@ -284,20 +287,26 @@ class ExprParser {
 
   ParseResult<Expr> atom(bool allow_struct) {
     const std::size_t start = c_.position();
-    const Token* t = c_.peek();
-    if (!t) return c_.expected("expression");
-    const Token* t1 = c_.peek(1);
-
-    if (t->is_open(Delimiter::None)) {
-      Cursor inner = c_.group_cursor();
+    if (at_unit_fragment(c_)) {
+      Cursor inner = c_.invisible_group_cursor();
       auto e = parse_expr_with(inner, true);
       if (!e) return e;
       if (!inner.eof()) return inner.error("unexpected token after expression");
-      c_.advance();
+      c_.skip_invisible_group();
+      // `$p { .. }`: a struct literal whose path is a fragment.
+      if (allow_struct && e->kind == Kind::Path && !e->qself && peek_group(c_, Delimiter::Brace)) {
+        c_.advance();
+        Expr s = finish(Kind::Struct, start);
+        s.path = std::move(e->path);
+        return s;
+      }
       Expr g = finish(Kind::Group, start);
       g.inner = Box<Expr>(std::move(*e));
       return g;
     }
+    const Token* t = c_.peek();
+    if (!t) return c_.expected("expression");
+    const Token* t1 = c_.peek(1);
     if (t->is_literal() || t->is_ident("true") || t->is_ident("false")) {
       auto lit = parse_lit(c_);
       if (!lit) return std::move(lit).error();
@@ -474,7 +483,7 @@ class ExprParser {
     if (!qp) return std::move(qp).error();
     const Token* t1 = c_.peek(1);
     if (!qp->qself && c_.peek_punct('!') && !c_.peek_op("!=") && t1 && t1->is_open() &&
-        t1->delimiter != Delimiter::None && qp->path.segments.back().arguments.kind == PathArguments::Kind::None) {
+        qp->path.segments.back().arguments.kind == PathArguments::Kind::None) {
       c_.advance();
       c_.advance();
       Expr e = finish(Kind::Macro, start);
@@ -621,7 +630,7 @@ ParseResult<Expr> parse_expr_no_struct(Cursor& c) { return detail::parse_expr_wi
 ParseResult<Expr> parse_const_argument(Cursor& c) {
   const std::size_t start = c.position();
   const Token* t = c.peek();
-  if (peek_lit(c) && !(t && t->is_open(Delimiter::None))) {
+  if (peek_lit(c) && !c.at_invisible_group()) {
     auto lit = parse_lit(c);
     if (!lit) return std::move(lit).error();
     Expr e;
@@ -631,17 +640,17 @@ ParseResult<Expr> parse_const_argument(Cursor& c) {
     return e;
   }
   Expr e;
-  if (t && t->is_open(Delimiter::Brace)) {
-    c.advance();
-    e.kind = Expr::Kind::Block;
-  } else if (t && t->is_open(Delimiter::None)) {
-    Cursor inner = c.group_cursor();
+  if (c.at_invisible_group()) {
+    Cursor inner = c.invisible_group_cursor();
     auto value = parse_expr(inner);
     if (!value) return value;
     if (!inner.eof()) return inner.error("unexpected token after expression");
-    c.advance();
+    c.skip_invisible_group();
     e.kind = Expr::Kind::Group;
     e.inner = Box<Expr>(std::move(*value));
+  } else if (t && t->is_open(Delimiter::Brace)) {
+    c.advance();
+    e.kind = Expr::Kind::Block;
   } else if (detail::peek_plain_ident(c)) {
     auto path = detail::parse_path_with(c, true);
     if (!path) return std::move(path).error();

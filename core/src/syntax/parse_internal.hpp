@@ -33,6 +33,10 @@ bool is_keyword(std::string_view word);
 bool peek_plain_ident(const Cursor& c);
 /// `peek()` is a lifetime: a joint `'` followed by an identifier.
 bool peek_lifetime(const Cursor& c);
+/// The cursor stands at a fragment that a type or an expression keeps as
+/// one unit: an invisible group, unless it holds a lifetime alone (`$l` of
+/// `$l: loop {}` or `$l + Trait` begins what follows it).
+bool at_unit_fragment(const Cursor& c);
 /// `peek()` opens a group with delimiter `d`.
 bool peek_group(const Cursor& c, Delimiter d);
 /// The next token is `c` alone, not the start of a longer operator such as
@@ -42,7 +46,9 @@ bool peek_single_punct(const Cursor& c, char ch);
 /// A non-keyword identifier (raw identifiers included).
 ParseResult<Ident> parse_plain_ident(Cursor& c);
 
-/// An owned copy of `v`.
+/// An owned copy of `v` (a node's tokens, from `Cursor::since`), without
+/// the invisible delimiters whose partner lies outside `v`: a node that is
+/// part of a fragment, or that a fragment ends, keeps balanced tokens.
 TokenStream tokens_of(TokenView v);
 
 /// Path parsing. `expr_style` paths take generic arguments only after `::`

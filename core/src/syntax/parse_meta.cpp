@@ -10,7 +10,7 @@ ParseResult<Meta> parse_meta_after_path(Cursor& c, Path path) {
   Meta meta;
   meta.path = std::move(path);
   const Token* t = c.peek();
-  if (t && t->is_open() && t->delimiter != Delimiter::None) {
+  if (t && t->is_open()) {
     meta.kind = Meta::Kind::List;
     meta.delimiter = t->delimiter;
     meta.delim_span = t->span;
@@ -71,10 +71,6 @@ ParseResult<Attribute> parse_outer_attribute(Cursor& c) {
   attr.bracket_span = t->span;
   attr.close_span = c.group_close_span();
   Cursor inner = c.group_cursor();
-  // `#[$meta]` from a macro: the meta item arrives in an invisible group.
-  if (const Token* g = inner.peek(); g && g->is_open(Delimiter::None) && !inner.peek(1)) {
-    inner = inner.group_cursor();
-  }
   auto meta = parse_meta(inner);
   if (!meta) return std::move(meta).error();
   if (!inner.eof()) return inner.error("unexpected token in attribute");
@@ -98,20 +94,19 @@ ParseResult<std::vector<Attribute>> parse_attrs(Cursor& c) { return parse_outer_
 }  // namespace detail
 
 ParseResult<Visibility> parse_visibility(Cursor& c) {
-  const Token* t = c.peek();
   // `$vis` from a macro: an invisible group, empty for the inherited
-  // visibility.
-  if (t && t->is_open(Delimiter::None)) {
-    Cursor inner = c.group_cursor();
+  // visibility. Any other fragment here is what follows the visibility.
+  if (c.at_invisible_group()) {
+    Cursor inner = c.invisible_group_cursor();
     if (inner.eof()) {
-      c.advance();
+      c.skip_invisible_group();
       return Visibility{};
     }
     if (inner.peek_ident("pub")) {
       auto vis = parse_visibility(inner);
       if (!vis) return vis;
       if (!inner.eof()) return inner.error("unexpected token after visibility");
-      c.advance();
+      c.skip_invisible_group();
       return vis;
     }
     return Visibility{};

@@ -183,7 +183,7 @@ ParseResult<QualifiedPath> parse_qualified_path(Cursor& c, bool expr_style) {
   auto rest = parse_rest(c, out.path, expr_style);
   if (!rest) return std::move(rest).error();
   // The path's own tokens: the trait's, then `::rest`.
-  out.path.tokens.append(c.since(rest_start));
+  out.path.tokens.append(tokens_of(c.since(rest_start)));
   out.qself = QSelf{Box<Type>(std::move(*self_ty)), position};
   return out;
 }

@@ -138,7 +138,6 @@ class PatternParser {
   /// A path, then a struct pattern's braces, a tuple struct's parentheses,
   /// a macro's arguments, or an `@` subpattern after a lone name.
   ParseResult<Unit> path_pattern() {
-    const std::size_t start = c_.position();
     auto qp = parse_qualified_path(c_, true);
     if (!qp) return std::move(qp).error();
     if (c_.peek_punct('!') && !c_.peek_op("!=") && c_.peek(1) && c_.peek(1)->is_open() && !qp->qself) {
@@ -148,8 +147,8 @@ class PatternParser {
     }
     if (peek_group(c_, Delimiter::Brace)) return struct_fields();
     if (peek_group(c_, Delimiter::Parenthesis)) return list_group();
-    const bool lone_name =
-        !qp->qself && !qp->path.leading_colon && qp->path.segments.size() == 1 && c_.position() == start + 1;
+    const bool lone_name = !qp->qself && !qp->path.leading_colon && qp->path.segments.size() == 1 &&
+                           qp->path.segments[0].arguments.kind == PathArguments::Kind::None;
     if (lone_name) return subpattern();
     return Unit{};
   }

@@ -172,24 +172,25 @@ ParseResult<Unit> parse_object_bounds(Cursor& c, Type& ty, bool allow_plus) {
 
 ParseResult<Type> parse_type_inner(Cursor& c, bool allow_plus) {
   const std::size_t start = c.position();
-  const Token* t = c.peek();
-  if (!t) return c.expected("type");
   Type ty;
   auto finish = [&]() -> ParseResult<Type> {
     ty.tokens = tokens_of(c.since(start));
     return std::move(ty);
   };
 
-  if (t->is_open(Delimiter::None)) {
-    Cursor inner = c.group_cursor();
+  // A `$t:ty` fragment stays one type, as the compiler reads it.
+  if (at_unit_fragment(c)) {
+    Cursor inner = c.invisible_group_cursor();
     auto elem = parse_type(inner);
     if (!elem) return std::move(elem).error();
     if (!inner.eof()) return inner.error("unexpected token after type");
-    c.advance();
+    c.skip_invisible_group();
     ty.kind = Type::Kind::Group;
     ty.elems.push_back(std::move(*elem));
     return finish();
   }
+  const Token* t = c.peek();
+  if (!t) return c.expected("type");
   if (t->is_open(Delimiter::Parenthesis)) {
     Cursor inner = c.group_cursor();
     c.advance();

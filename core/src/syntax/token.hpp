@@ -150,6 +150,8 @@ struct Token {
   bool is_open() const { return kind == TokenKind::Open; }
   bool is_open(Delimiter d) const { return kind == TokenKind::Open && delimiter == d; }
   bool is_close() const { return kind == TokenKind::Close; }
+  /// The Open or Close of an invisible group (a macro's fragment).
+  bool is_invisible_delimiter() const { return (is_open() || is_close()) && delimiter == Delimiter::None; }
 
   /// A token viewing `text`: the stream it is pushed into keeps a copy, so
   /// `text` needs to live only until then. A temporary string would not:
