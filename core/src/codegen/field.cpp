@@ -288,7 +288,7 @@ Field as_codegen_field(const options::InputField& field) {
   f.ident = &field.ident;
   f.attr_name = field.rename ? *field.rename : field.ident.text;
   for (const auto& alias : field.aliases) f.aliases.push_back(alias.value());
-  f.ty = &field.ty;
+  f.ty = &field.ty.get();
   f.default_ = as_codegen_default(field);
   if (field.with) {
     f.with = &field.with->as_expr();
