@@ -78,7 +78,7 @@ struct InputField {
   /// Reads one field keyword: rename, alias, default, with, skip, map,
   /// and_then, multiple, flatten. The texts of `rename` and `alias` are
   /// kept without the `r#` of raw identifiers, as keys are matched.
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   /// Appends the field keywords to `out`.
   void keywords(KeywordList& out);
 
