@@ -197,7 +197,7 @@ std::uint8_t* write_leb128(std::uint8_t* out, std::uint32_t v) {
   return out;
 }
 
-/// The record of a version 1 buffer at `at`.
+/// The record at `at` of a buffer in the fixed form.
 RawRecord record_at(std::span<const std::uint8_t> bytes, std::size_t at) {
   return {bytes[at],
           bytes[at + 1],
@@ -209,7 +209,8 @@ RawRecord record_at(std::span<const std::uint8_t> bytes, std::size_t at) {
           read_u32(bytes, at + 16)};
 }
 
-/// The version 1 records of `tokens`, written at `out`, which moves past them.
+/// The fixed-form records of `tokens`, written at `out`, which moves past
+/// them.
 void write_records(TokenView tokens, std::uint8_t*& out) {
   std::uint32_t offset = 0;
   for (const Token& t : tokens) {
@@ -224,6 +225,26 @@ void write_records(TokenView tokens, std::uint8_t*& out) {
     out = write_u32(out, t.text.empty() ? 0 : offset);
     out = write_u32(out, static_cast<std::uint32_t>(t.text.size()));
     offset += static_cast<std::uint32_t>(t.text.size());
+  }
+}
+
+/// The compact records of `tokens`, written at `out`, which moves past them.
+void write_compact_records(TokenView tokens, std::uint8_t*& out) {
+  for (const Token& t : tokens) {
+    const bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
+    const bool punct = t.kind == TokenKind::Punct;
+    std::uint8_t tag = static_cast<std::uint8_t>(t.kind);
+    if (group) tag |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(t.delimiter) << kTagDelimiterShift);
+    if (punct && t.spacing == Spacing::Joint) tag |= kTagJoint;
+    *out++ = tag;
+    out = write_u32(out, t.span);
+    if (punct) {
+      *out++ = static_cast<std::uint8_t>(t.punct);
+    } else if (group) {
+      out = write_u32(out, t.extent);
+    } else {
+      out = write_leb128(out, static_cast<std::uint32_t>(t.text.size()));
+    }
   }
 }
 
@@ -360,22 +381,7 @@ void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out, W
   out = write_u32(out, static_cast<std::uint32_t>(tokens.size()));
   out = write_u32(out, static_cast<std::uint32_t>(text_len));
   if (form == WireForm::Compact) {
-    for (const Token& t : tokens) {
-      const bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
-      const bool punct = t.kind == TokenKind::Punct;
-      std::uint8_t tag = static_cast<std::uint8_t>(t.kind);
-      if (group) tag |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(t.delimiter) << kTagDelimiterShift);
-      if (punct && t.spacing == Spacing::Joint) tag |= kTagJoint;
-      *out++ = tag;
-      out = write_u32(out, t.span);
-      if (punct) {
-        *out++ = static_cast<std::uint8_t>(t.punct);
-      } else if (group) {
-        out = write_u32(out, t.extent);
-      } else {
-        out = write_leb128(out, static_cast<std::uint32_t>(t.text.size()));
-      }
-    }
+    write_compact_records(tokens, out);
   } else {
     write_records(tokens, out);
   }
