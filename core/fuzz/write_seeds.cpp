@@ -102,6 +102,13 @@ std::size_t seeds_from_source(std::string_view text, SeedWriter& seeds) {
         seeds.write("c_entry", bytes);
       }
     }
+    // The item once more in the compact form, which the decoder reads too.
+    auto compact = bridge::encode_wire(site.item, source->span_count(), bridge::WireForm::Compact);
+    if (compact && !site.derives.empty()) {
+      std::string bytes(1, static_cast<char>(site.derives.front().kind));
+      bytes.append(reinterpret_cast<const char*>(compact->data()), compact->size());
+      seeds.write("c_entry", bytes);
+    }
   }
   return derives;
 }

@@ -38,8 +38,8 @@ extern "C" {
     /// Expands derive number `kind` (1 FromMeta, 2 FromMetaItem,
     /// 3 FromAttributes, 4 FromDeriveInput, 5 FromField, 6 FromTypeParam,
     /// 7 FromVariant) on the item in `input`. On [`FELDANE_OK`] the buffer
-    /// holds the expansion in the wire format, with the span count of the
-    /// input.
+    /// holds the expansion in the wire format's compact form, with the span
+    /// count of the input.
     pub fn feldane_expand(
         kind: u32,
         input: *const u8,
@@ -51,7 +51,8 @@ extern "C" {
     /// returns the engine's line-oriented description of it as UTF-8 text.
     pub fn feldane_debug_parse(input: *const u8, input_len: usize, out: *mut FeldaneBuffer) -> i32;
 
-    /// Decodes `input` and encodes the tokens again, unchanged.
+    /// Decodes `input` and encodes the tokens again, unchanged, in the form
+    /// they came in.
     pub fn feldane_roundtrip(input: *const u8, input_len: usize, out: *mut FeldaneBuffer) -> i32;
 
     /// Releases a buffer written by one of the entries.

@@ -36,8 +36,28 @@
 //! text_len bytes of UTF-8 text
 //! ```
 //!
-//! The buffer is exactly as long as the header says. Ident text is the
-//! identifier as written (`r#` included for a raw one); Literal text is the
+//! The buffer is exactly as long as the header says. This crate sends items
+//! in this form.
+//!
+//! The engine answers in a compact form: the same header with the magic
+//! 0x43444C46 (the bytes "FLDC") and version 1, then token_count records of
+//! 6 to 10 bytes, one after the other, then the text area (the last
+//! text_len bytes of the buffer).
+//!
+//! ```text
+//!    0  tag          u8: bits 0-2 the kind, bits 3-4 the delimiter (Open
+//!                    and Close), bit 5 the spacing (Punct); others 0
+//!    1  span         span handle, as in the records above (flag bits
+//!                    included)
+//!    5  Punct: the ASCII punctuation character, one byte
+//!       Open and Close: extent, as in the records above
+//!       Ident and Literal: the text length, at least 1, in LEB128 (seven
+//!       bits a byte, low bits first, the top bit set on every byte but the
+//!       last; at most 5 bytes); the texts lie in the text area in record
+//!       order, each where the one before ends, and fill it
+//! ```
+//!
+//! In both forms, Ident text is the identifier as written (`r#` included for a raw one); Literal text is the
 //! literal's source text (a negative number may be one literal); each text
 //! lexes as exactly that one token. A lifetime is a joint `'` followed by an
 //! Ident, and a `'` stands nowhere else.
@@ -51,6 +71,8 @@ use crate::backend::{Backend, Native, View};
 use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
 
 const MAGIC: u32 = 0x5744_4C46;
+/// The magic of the compact form the engine answers in.
+const COMPACT_MAGIC: u32 = 0x4344_4C46;
 const VERSION: u32 = 1;
 const HEADER_SIZE: usize = 20;
 const RECORD_SIZE: usize = 20;
@@ -242,6 +264,104 @@ fn read_u32(bytes: &[u8], at: usize) -> u32 {
     u32::from_le_bytes([bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]])
 }
 
+/// The fields of one record, as written.
+struct Fields {
+    kind: u8,
+    delimiter: u8,
+    spacing: u8,
+    punct: u8,
+    handle: usize,
+    extent: usize,
+    offset: usize,
+    length: usize,
+}
+
+/// The record of token `i` in a buffer of 20-byte records.
+fn fixed_record(records: &[u8], i: usize) -> Fields {
+    let r = &records[i * RECORD_SIZE..][..RECORD_SIZE];
+    Fields {
+        kind: r[0],
+        delimiter: r[1],
+        spacing: r[2],
+        punct: r[3],
+        handle: u32::from_le_bytes([r[4], r[5], r[6], r[7]]) as usize,
+        extent: u32::from_le_bytes([r[8], r[9], r[10], r[11]]) as usize,
+        offset: u32::from_le_bytes([r[12], r[13], r[14], r[15]]) as usize,
+        length: u32::from_le_bytes([r[16], r[17], r[18], r[19]]) as usize,
+    }
+}
+
+/// Reads compact records one after the other; each text starts where the
+/// one before ends.
+struct CompactRecords<'a> {
+    bytes: &'a [u8],
+    at: usize,
+    text_used: usize,
+}
+
+impl CompactRecords<'_> {
+    fn byte(&mut self, i: usize) -> Result<u8, String> {
+        let b = *self
+            .bytes
+            .get(self.at)
+            .ok_or_else(|| format!("token {i}: record runs past the records"))?;
+        self.at += 1;
+        Ok(b)
+    }
+
+    fn word(&mut self, i: usize) -> Result<usize, String> {
+        let mut v = 0usize;
+        for shift in [0, 8, 16, 24] {
+            v |= (self.byte(i)? as usize) << shift;
+        }
+        Ok(v)
+    }
+
+    fn next(&mut self, i: usize) -> Result<Fields, String> {
+        let tag = self.byte(i)?;
+        if tag & !0x3F != 0 {
+            return Err(format!("token {i}: unknown bits in the record's tag"));
+        }
+        let mut f = Fields {
+            kind: tag & 0x07,
+            delimiter: (tag >> 3) & 0x03,
+            spacing: (tag >> 5) & 0x01,
+            punct: 0,
+            handle: self.word(i)?,
+            extent: 0,
+            offset: 0,
+            length: 0,
+        };
+        match f.kind {
+            KIND_PUNCT => f.punct = self.byte(i)?,
+            KIND_OPEN | KIND_CLOSE => f.extent = self.word(i)?,
+            KIND_IDENT | KIND_LITERAL => {
+                let mut length = 0usize;
+                let mut shift = 0;
+                loop {
+                    if shift == 35 {
+                        return Err(format!("token {i}: text length of more than 5 bytes"));
+                    }
+                    let b = self.byte(i)?;
+                    length |= ((b & 0x7F) as usize) << shift;
+                    if b & 0x80 == 0 {
+                        break;
+                    }
+                    shift += 7;
+                }
+                f.offset = self.text_used;
+                f.length = length;
+                self.text_used = self
+                    .text_used
+                    .checked_add(length)
+                    .ok_or_else(|| format!("token {i}: text length {length} is too large"))?;
+            }
+            _ => {}
+        }
+        Ok(f)
+    }
+}
+
 /// A group being rebuilt: its delimiter, its Open's index and extent, its
 /// span, and the trees read so far inside it.
 struct OpenGroup<B: Backend> {
@@ -269,9 +389,11 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
             bytes.len()
         ));
     }
-    if read_u32(bytes, 0) != MAGIC {
+    let magic = read_u32(bytes, 0);
+    if magic != MAGIC && magic != COMPACT_MAGIC {
         return Err("buffer does not start with the wire magic".into());
     }
+    let compact = magic == COMPACT_MAGIC;
     let version = read_u32(bytes, 4);
     if version != VERSION {
         return Err(format!("unsupported wire version {version}"));
@@ -285,16 +407,27 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
     }
     let token_count = read_u32(bytes, 12) as usize;
     let text_len = read_u32(bytes, 16) as usize;
-    let text_start = token_count
-        .checked_mul(RECORD_SIZE)
-        .and_then(|n| n.checked_add(HEADER_SIZE))
-        .ok_or("token count overflows")?;
-    if text_start.checked_add(text_len) != Some(bytes.len()) {
-        return Err(format!(
-            "buffer of {} bytes does not match its header",
-            bytes.len()
-        ));
-    }
+    let text_start = if compact {
+        // The records fill what the header and the text area leave, at
+        // least 6 bytes each.
+        let start = bytes
+            .len()
+            .checked_sub(text_len)
+            .filter(|&start| start >= HEADER_SIZE && (start - HEADER_SIZE) / 6 >= token_count);
+        start.ok_or_else(|| format!("buffer of {} bytes does not match its header", bytes.len()))?
+    } else {
+        let start = token_count
+            .checked_mul(RECORD_SIZE)
+            .and_then(|n| n.checked_add(HEADER_SIZE))
+            .ok_or("token count overflows")?;
+        if start.checked_add(text_len) != Some(bytes.len()) {
+            return Err(format!(
+                "buffer of {} bytes does not match its header",
+                bytes.len()
+            ));
+        }
+        start
+    };
     let text = std::str::from_utf8(&bytes[text_start..])
         .map_err(|e| format!("text is not valid UTF-8: {e}"))?;
 
@@ -307,12 +440,26 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
     let mut resolved: Vec<Option<B::Span>> = vec![None; spans.len()];
     let mut mixed: Vec<Option<B::Span>> = vec![None; spans.len()];
     let records = &bytes[HEADER_SIZE..text_start];
-    for (i, r) in records.chunks_exact(RECORD_SIZE).enumerate() {
-        let (kind, delimiter, spacing, punct) = (r[0], r[1], r[2], r[3]);
-        let handle = u32::from_le_bytes([r[4], r[5], r[6], r[7]]) as usize;
-        let extent = u32::from_le_bytes([r[8], r[9], r[10], r[11]]) as usize;
-        let offset = u32::from_le_bytes([r[12], r[13], r[14], r[15]]) as usize;
-        let length = u32::from_le_bytes([r[16], r[17], r[18], r[19]]) as usize;
+    let mut compact_records = CompactRecords {
+        bytes: records,
+        at: 0,
+        text_used: 0,
+    };
+    for i in 0..token_count {
+        let Fields {
+            kind,
+            delimiter,
+            spacing,
+            punct,
+            handle,
+            extent,
+            offset,
+            length,
+        } = if compact {
+            compact_records.next(i)?
+        } else {
+            fixed_record(records, i)
+        };
         let fault = |what: &str| format!("token {i}: {what}");
         let located = handle & !(RESOLVED_AT_CALL_SITE | MIXED_SITE);
         if located >= spans.len() {
@@ -397,6 +544,9 @@ fn decode_with<B: Backend>(bytes: &[u8], spans: &[B::Span]) -> Result<B::Stream,
             "token {}: opening delimiter that is never closed",
             open.index
         ));
+    }
+    if compact && (compact_records.at != records.len() || compact_records.text_used != text_len) {
+        return Err("the records or texts do not fill their areas".into());
     }
     Ok(top.into_iter().collect())
 }
@@ -594,6 +744,125 @@ pub(crate) mod tests {
         ];
         for (name, patch, message) in cases {
             let mut bytes = good.bytes.clone();
+            patch(&mut bytes);
+            let fault = decode(&bytes, &good.spans)
+                .map(|t| t.to_string())
+                .unwrap_err();
+            assert!(
+                fault.contains(message),
+                "{name}: got {fault:?}, expected a message with {message:?}"
+            );
+        }
+    }
+
+    /// The compact form of a buffer of 20-byte records, as the engine
+    /// answers.
+    fn to_compact(fixed: &[u8]) -> Vec<u8> {
+        let token_count = read_u32(fixed, 12) as usize;
+        let mut out = fixed[..HEADER_SIZE].to_vec();
+        out[..4].copy_from_slice(&COMPACT_MAGIC.to_le_bytes());
+        for i in 0..token_count {
+            let f = fixed_record(&fixed[HEADER_SIZE..], i);
+            let tag = f.kind | (f.delimiter << 3) | (f.spacing << 5);
+            out.push(tag);
+            out.extend_from_slice(&(f.handle as u32).to_le_bytes());
+            match f.kind {
+                KIND_PUNCT => out.push(f.punct),
+                KIND_OPEN | KIND_CLOSE => out.extend_from_slice(&(f.extent as u32).to_le_bytes()),
+                _ => {
+                    let mut n = f.length;
+                    while n >= 0x80 {
+                        out.push((n as u8) | 0x80);
+                        n >>= 7;
+                    }
+                    out.push(n as u8);
+                }
+            }
+        }
+        out.extend_from_slice(&fixed[HEADER_SIZE + token_count * RECORD_SIZE..]);
+        out
+    }
+
+    #[test]
+    fn compact_answers_decode_as_the_fixed_form_does() {
+        let long = format!("x(\"{}\")", "y".repeat(300));
+        for source in SAMPLES.iter().copied().chain([long.as_str()]) {
+            let tokens: TokenStream = source.parse().unwrap();
+            let mut flat = encode(tokens.clone());
+            // Every other token resolved like the call site, as answers
+            // have them.
+            let count = read_u32(&flat.bytes, 12) as usize;
+            for i in (1..count).step_by(2) {
+                flat.bytes[HEADER_SIZE + i * RECORD_SIZE + 7] |= 0x80;
+            }
+            let fixed = decode(&flat.bytes, &flat.spans).unwrap();
+            let compact = to_compact(&flat.bytes);
+            assert!(compact.len() <= flat.bytes.len(), "{source}");
+            let back = decode(&compact, &flat.spans).unwrap();
+            assert_eq!(describe(back), describe(fixed), "{source}");
+        }
+    }
+
+    #[test]
+    fn decoding_rejects_malformed_compact_answers() {
+        let good = encode("x (1) ;".parse().unwrap());
+        let compact = to_compact(&good.bytes);
+        // Records: 0 `x` at 20 (6 bytes), 1 Open at 26 (9), 2 `1` at 35
+        // (6), 3 Close at 41 (9), 4 `;` at 50 (6); texts at 56.
+        type Patch = fn(&mut Vec<u8>);
+        let cases: &[(&str, Patch, &str)] = &[
+            (
+                "unknown tag bits",
+                |b| b[20] |= 0x40,
+                "token 0: unknown bits",
+            ),
+            ("unknown kind", |b| b[20] = 7, "token 0: unknown kind 7"),
+            (
+                "empty text",
+                |b| b[25] = 0,
+                "token 0: text range is invalid",
+            ),
+            (
+                "text past the end",
+                |b| b[40] = 9,
+                "token 2: text range is invalid",
+            ),
+            (
+                "text length of six bytes",
+                |b| {
+                    b[25] = 0x80;
+                    b.splice(26..26, [0x80, 0x80, 0x80, 0x80, 0x01]);
+                },
+                "token 0: text length of more than 5 bytes",
+            ),
+            (
+                "record cut short",
+                |b| {
+                    b[12] += 1;
+                    b.splice(56..56, [KIND_OPEN, 1, 0]);
+                },
+                "token 5: record runs past the records",
+            ),
+            (
+                "records left over",
+                |b| {
+                    b.splice(56..56, [KIND_PUNCT, 1, 0, 0, 0, b',']);
+                },
+                "do not fill their areas",
+            ),
+            (
+                "too short for its tokens",
+                |b| b[12] = 50,
+                "does not match its header",
+            ),
+            (
+                "close mismatched",
+                |b| b[41] = KIND_CLOSE | 1 << 3,
+                "token 3: closing delimiter that does not match",
+            ),
+        ];
+        for (name, patch, message) in cases {
+            let mut bytes = compact.clone();
             patch(&mut bytes);
             let fault = decode(&bytes, &good.spans)
                 .map(|t| t.to_string())

@@ -37,13 +37,15 @@ bool decode_input(const std::uint8_t* input, std::size_t input_len, FeldaneBuffe
   return true;
 }
 
-/// Encodes `tokens` straight into the engine buffer of the answer.
-int32_t reply_tokens(FeldaneBuffer* out, feldane::syntax::TokenView tokens, std::uint32_t span_count) {
-  auto size = feldane::bridge::wire_size(tokens, span_count);
+/// Encodes `tokens` in `form` straight into the engine buffer of the
+/// answer.
+int32_t reply_tokens(FeldaneBuffer* out, feldane::syntax::TokenView tokens, std::uint32_t span_count,
+                     feldane::bridge::WireForm form) {
+  auto size = feldane::bridge::wire_size(tokens, span_count, form);
   if (!size) return reply_text(out, FELDANE_INTERNAL, "the engine produced a malformed token stream: " + size.error());
   out->data = static_cast<std::uint8_t*>(std::malloc(*size));
   if (out->data == nullptr) throw std::bad_alloc();
-  feldane::bridge::write_wire(tokens, span_count, out->data);
+  feldane::bridge::write_wire(tokens, span_count, out->data, form);
   out->len = *size;
   return FELDANE_OK;
 }
@@ -65,7 +67,8 @@ extern "C" int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t in
       expansion = feldane::derive::expand(*derive, std::move(decoded.tokens));
       span_count = decoded.span_count;
     }
-    return reply_tokens(out, expansion, span_count);
+    // The answer, the larger side, comes in the compact form.
+    return reply_tokens(out, expansion, span_count, feldane::bridge::WireForm::Compact);
   });
 }
 
@@ -89,7 +92,7 @@ extern "C" int32_t feldane_roundtrip(const uint8_t* input, size_t input_len, Fel
     WireTokens decoded;
     int32_t status = FELDANE_OK;
     if (!decode_input(input, input_len, out, decoded, status)) return status;
-    return reply_tokens(out, decoded.tokens, decoded.span_count);
+    return reply_tokens(out, decoded.tokens, decoded.span_count, decoded.form);
   });
 }
 

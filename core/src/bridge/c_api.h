@@ -40,7 +40,8 @@ enum {
 /* Expands derive number `kind` (1 FromMeta, 2 FromMetaItem,
  * 3 FromAttributes, 4 FromDeriveInput, 5 FromField, 6 FromTypeParam,
  * 7 FromVariant) on the item in `input`. On FELDANE_OK the buffer holds the
- * expansion in the wire format, with the span count of the input. */
+ * expansion in the wire format's compact form, with the span count of the
+ * input. */
 int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t input_len, FeldaneBuffer* out);
 
 /* Parses the item in `input` as a derive input and, on FELDANE_OK, returns
@@ -48,8 +49,8 @@ int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t input_len, Fe
  * the parser against another one. */
 int32_t feldane_debug_parse(const uint8_t* input, size_t input_len, FeldaneBuffer* out);
 
-/* Decodes `input` and encodes the tokens again, unchanged. For tests of the
- * wire format in both directions. */
+/* Decodes `input` and encodes the tokens again, unchanged, in the form they
+ * came in. For tests of the wire format in both directions. */
 int32_t feldane_roundtrip(const uint8_t* input, size_t input_len, FeldaneBuffer* out);
 
 /* Releases a buffer written by one of the entries. */

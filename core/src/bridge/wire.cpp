@@ -100,6 +100,154 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
   return std::nullopt;
 }
 
+/// The fields of one record as written, before they are checked.
+struct RawRecord {
+  std::uint8_t kind = 0;
+  std::uint8_t delimiter = 0;
+  std::uint8_t spacing = 0;
+  std::uint8_t punct = 0;
+  std::uint32_t span = 0;
+  std::uint32_t extent = 0;
+  std::uint32_t text_offset = 0;
+  std::uint32_t text_length = 0;
+};
+
+// The tag byte of a compact record.
+constexpr std::uint8_t kTagKind = 0x07;
+constexpr int kTagDelimiterShift = 3;
+constexpr std::uint8_t kTagDelimiter = 0x18;
+constexpr std::uint8_t kTagJoint = 0x20;
+constexpr std::size_t kCompactMinRecord = 6;
+
+bool carries_text(std::uint8_t kind) {
+  return kind == static_cast<std::uint8_t>(TokenKind::Ident) || kind == static_cast<std::uint8_t>(TokenKind::Literal);
+}
+bool is_group(std::uint8_t kind) {
+  return kind == static_cast<std::uint8_t>(TokenKind::Open) || kind == static_cast<std::uint8_t>(TokenKind::Close);
+}
+
+/// Reads the records of a compact buffer one after the other; each text
+/// starts where the one before ends.
+class CompactReader {
+ public:
+  explicit CompactReader(std::span<const std::uint8_t> records) : records_(records) {}
+
+  /// Reads the record of token `i`, or gives the message of what is wrong.
+  std::optional<std::string> next(std::size_t i, RawRecord& r) {
+    if (records_.size() - at_ < kCompactMinRecord - 1) return at_token(i, "record runs past the records");
+    const std::uint8_t tag = records_[at_++];
+    if ((tag & ~(kTagKind | kTagDelimiter | kTagJoint)) != 0) return at_token(i, "unknown bits in the record's tag");
+    r = RawRecord{};
+    r.kind = tag & kTagKind;
+    r.delimiter = static_cast<std::uint8_t>((tag & kTagDelimiter) >> kTagDelimiterShift);
+    r.spacing = (tag & kTagJoint) != 0 ? 1 : 0;
+    r.span = read_u32(records_, at_);
+    at_ += 4;
+    if (r.kind == static_cast<std::uint8_t>(TokenKind::Punct)) {
+      if (at_ == records_.size()) return at_token(i, "record runs past the records");
+      r.punct = records_[at_++];
+    } else if (is_group(r.kind)) {
+      if (records_.size() - at_ < 4) return at_token(i, "record runs past the records");
+      r.extent = read_u32(records_, at_);
+      at_ += 4;
+    } else if (carries_text(r.kind)) {
+      std::uint64_t length = 0;
+      for (int shift = 0;; shift += 7) {
+        if (shift == 35) return at_token(i, "text length of more than 5 bytes");
+        if (at_ == records_.size()) return at_token(i, "record runs past the records");
+        const std::uint8_t byte = records_[at_++];
+        length |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) break;
+      }
+      if (length > 0xFFFFFFFFu || text_used_ + length > 0xFFFFFFFFu) {
+        return at_token(i, "text length " + std::to_string(length) + " is too large");
+      }
+      r.text_offset = static_cast<std::uint32_t>(text_used_);
+      r.text_length = static_cast<std::uint32_t>(length);
+      text_used_ += length;
+    }
+    return std::nullopt;
+  }
+
+  std::size_t bytes_left() const { return records_.size() - at_; }
+  std::uint64_t text_used() const { return text_used_; }
+
+ private:
+  std::span<const std::uint8_t> records_;
+  std::size_t at_ = 0;
+  std::uint64_t text_used_ = 0;
+};
+
+/// The bytes of a LEB128 number.
+std::size_t leb128_size(std::uint32_t v) {
+  std::size_t n = 1;
+  while (v >= 0x80) {
+    v >>= 7;
+    ++n;
+  }
+  return n;
+}
+
+std::uint8_t* write_leb128(std::uint8_t* out, std::uint32_t v) {
+  while (v >= 0x80) {
+    *out++ = static_cast<std::uint8_t>(v | 0x80);
+    v >>= 7;
+  }
+  *out++ = static_cast<std::uint8_t>(v);
+  return out;
+}
+
+/// The record at `at` of a buffer in the fixed form.
+RawRecord record_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return {bytes[at],
+          bytes[at + 1],
+          bytes[at + 2],
+          bytes[at + 3],
+          read_u32(bytes, at + 4),
+          read_u32(bytes, at + 8),
+          read_u32(bytes, at + 12),
+          read_u32(bytes, at + 16)};
+}
+
+/// The fixed-form records of `tokens`, written at `out`, which moves past
+/// them.
+void write_records(TokenView tokens, std::uint8_t*& out) {
+  std::uint32_t offset = 0;
+  for (const Token& t : tokens) {
+    bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
+    bool punct = t.kind == TokenKind::Punct;
+    *out++ = static_cast<std::uint8_t>(t.kind);
+    *out++ = group ? static_cast<std::uint8_t>(t.delimiter) : 0;
+    *out++ = punct ? static_cast<std::uint8_t>(t.spacing) : 0;
+    *out++ = punct ? static_cast<std::uint8_t>(t.punct) : 0;
+    out = write_u32(out, t.span);
+    out = write_u32(out, t.extent);
+    out = write_u32(out, t.text.empty() ? 0 : offset);
+    out = write_u32(out, static_cast<std::uint32_t>(t.text.size()));
+    offset += static_cast<std::uint32_t>(t.text.size());
+  }
+}
+
+/// The compact records of `tokens`, written at `out`, which moves past them.
+void write_compact_records(TokenView tokens, std::uint8_t*& out) {
+  for (const Token& t : tokens) {
+    const bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
+    const bool punct = t.kind == TokenKind::Punct;
+    std::uint8_t tag = static_cast<std::uint8_t>(t.kind);
+    if (group) tag |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(t.delimiter) << kTagDelimiterShift);
+    if (punct && t.spacing == Spacing::Joint) tag |= kTagJoint;
+    *out++ = tag;
+    out = write_u32(out, t.span);
+    if (punct) {
+      *out++ = static_cast<std::uint8_t>(t.punct);
+    } else if (group) {
+      out = write_u32(out, t.extent);
+    } else {
+      out = write_leb128(out, static_cast<std::uint32_t>(t.text.size()));
+    }
+  }
+}
+
 }  // namespace
 
 bool is_wire_punct(char c) { return std::string_view("=<>!~+-*/%^&|@.,;:#$?'").find(c) != std::string_view::npos; }
@@ -108,37 +256,59 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
   if (bytes.size() < kWireHeaderSize) {
     return "buffer of " + std::to_string(bytes.size()) + " bytes is shorter than the header";
   }
-  if (read_u32(bytes, 0) != kWireMagic) return std::string("buffer does not start with the wire magic");
+  const std::uint32_t magic = read_u32(bytes, 0);
+  if (magic != kWireMagic && magic != kCompactWireMagic) {
+    return std::string("buffer does not start with the wire magic");
+  }
   if (std::uint32_t version = read_u32(bytes, 4); version != kWireVersion) {
     return "unsupported wire version " + std::to_string(version);
   }
   WireTokens out;
+  out.form = magic == kCompactWireMagic ? WireForm::Compact : WireForm::Fixed;
   out.span_count = read_u32(bytes, 8);
   if (out.span_count == 0) return std::string("span count 0 leaves no handle for the call site");
   std::uint64_t token_count = read_u32(bytes, 12);
   std::uint64_t text_len = read_u32(bytes, 16);
-  std::uint64_t text_start = kWireHeaderSize + token_count * kWireRecordSize;
-  std::uint64_t expected_size = text_start + text_len;
-  if (bytes.size() != expected_size) {
-    return "buffer of " + std::to_string(bytes.size()) + " bytes where the header announces " +
-           std::to_string(expected_size);
+  const bool compact = out.form == WireForm::Compact;
+  std::uint64_t text_start = 0;
+  if (compact) {
+    // The records fill what the header and the text area leave.
+    if (bytes.size() < kWireHeaderSize + text_len ||
+        bytes.size() - kWireHeaderSize - text_len < token_count * kCompactMinRecord) {
+      return "buffer of " + std::to_string(bytes.size()) + " bytes is too short for " + std::to_string(token_count) +
+             " records and " + std::to_string(text_len) + " bytes of text";
+    }
+    text_start = bytes.size() - text_len;
+  } else {
+    text_start = kWireHeaderSize + token_count * kWireRecordSize;
+    std::uint64_t expected_size = text_start + text_len;
+    if (bytes.size() != expected_size) {
+      return "buffer of " + std::to_string(bytes.size()) + " bytes where the header announces " +
+             std::to_string(expected_size);
+    }
   }
   std::string_view text(reinterpret_cast<const char*>(bytes.data()) + text_start, static_cast<std::size_t>(text_len));
+  CompactReader compact_records(bytes.subspan(kWireHeaderSize, static_cast<std::size_t>(text_start) - kWireHeaderSize));
 
   out.tokens.tokens.reserve(static_cast<std::size_t>(token_count));
   for (std::size_t i = 0; i < token_count; ++i) {
-    std::size_t at = kWireHeaderSize + i * kWireRecordSize;
-    std::uint8_t kind = bytes[at];
-    std::uint8_t delimiter = bytes[at + 1];
-    std::uint8_t spacing = bytes[at + 2];
-    std::uint8_t punct = bytes[at + 3];
-    std::uint32_t offset = read_u32(bytes, at + 12);
-    std::uint32_t length = read_u32(bytes, at + 16);
+    RawRecord r;
+    if (compact) {
+      if (auto fault = compact_records.next(i, r)) return *std::move(fault);
+    } else {
+      r = record_at(bytes, kWireHeaderSize + i * kWireRecordSize);
+    }
+    const std::uint8_t kind = r.kind;
+    const std::uint8_t delimiter = r.delimiter;
+    const std::uint8_t spacing = r.spacing;
+    const std::uint8_t punct = r.punct;
+    const std::uint32_t offset = r.text_offset;
+    const std::uint32_t length = r.text_length;
     if (kind > static_cast<std::uint8_t>(TokenKind::Close)) return at_token(i, "unknown kind " + std::to_string(kind));
     Token t;
     t.kind = static_cast<TokenKind>(kind);
-    t.span = read_u32(bytes, at + 4);
-    t.extent = read_u32(bytes, at + 8);
+    t.span = r.span;
+    t.extent = r.extent;
     bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
     if (group) {
       if (delimiter > static_cast<std::uint8_t>(Delimiter::None)) {
@@ -169,41 +339,51 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
     }
     out.tokens.push(std::move(t));
   }
+  if (compact && compact_records.bytes_left() != 0) {
+    return std::to_string(compact_records.bytes_left()) + " bytes of records after the last token";
+  }
   if (auto fault = check_tokens(out.tokens, out.span_count)) return *std::move(fault);
+  if (compact && compact_records.text_used() != text_len) {
+    return "the texts take " + std::to_string(compact_records.text_used()) + " of the " + std::to_string(text_len) +
+           " bytes of the text area";
+  }
   return out;
 }
 
-Expected<std::size_t, std::string> wire_size(TokenView tokens, std::uint32_t span_count) {
+Expected<std::size_t, std::string> wire_size(TokenView tokens, std::uint32_t span_count, WireForm form) {
   if (span_count == 0) return std::string("span count 0 leaves no handle for the call site");
   if (auto fault = check_tokens(tokens, span_count)) return *std::move(fault);
   std::size_t text_len = 0;
   for (const Token& t : tokens) text_len += t.text.size();
   std::uint64_t limit = 0xFFFFFFFFu;
   if (tokens.size() > limit || text_len > limit) return std::string("token stream too large for the wire format");
-  return kWireHeaderSize + tokens.size() * kWireRecordSize + text_len;
+  if (form == WireForm::Fixed) return kWireHeaderSize + tokens.size() * kWireRecordSize + text_len;
+  std::size_t records = 0;
+  for (const Token& t : tokens) {
+    records += 1 + 4;
+    if (t.kind == TokenKind::Punct) {
+      records += 1;
+    } else if (t.kind == TokenKind::Open || t.kind == TokenKind::Close) {
+      records += 4;
+    } else {
+      records += leb128_size(static_cast<std::uint32_t>(t.text.size()));
+    }
+  }
+  return kWireHeaderSize + records + text_len;
 }
 
-void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out) {
+void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out, WireForm form) {
   std::size_t text_len = 0;
   for (const Token& t : tokens) text_len += t.text.size();
-  out = write_u32(out, kWireMagic);
+  out = write_u32(out, form == WireForm::Compact ? kCompactWireMagic : kWireMagic);
   out = write_u32(out, kWireVersion);
   out = write_u32(out, span_count);
   out = write_u32(out, static_cast<std::uint32_t>(tokens.size()));
   out = write_u32(out, static_cast<std::uint32_t>(text_len));
-  std::uint32_t offset = 0;
-  for (const Token& t : tokens) {
-    bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
-    bool punct = t.kind == TokenKind::Punct;
-    *out++ = static_cast<std::uint8_t>(t.kind);
-    *out++ = group ? static_cast<std::uint8_t>(t.delimiter) : 0;
-    *out++ = punct ? static_cast<std::uint8_t>(t.spacing) : 0;
-    *out++ = punct ? static_cast<std::uint8_t>(t.punct) : 0;
-    out = write_u32(out, t.span);
-    out = write_u32(out, t.extent);
-    out = write_u32(out, t.text.empty() ? 0 : offset);
-    out = write_u32(out, static_cast<std::uint32_t>(t.text.size()));
-    offset += static_cast<std::uint32_t>(t.text.size());
+  if (form == WireForm::Compact) {
+    write_compact_records(tokens, out);
+  } else {
+    write_records(tokens, out);
   }
   for (const Token& t : tokens) {
     if (!t.text.empty()) std::memcpy(out, t.text.data(), t.text.size());
@@ -211,11 +391,12 @@ void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out) {
   }
 }
 
-Expected<std::vector<std::uint8_t>, std::string> encode_wire(TokenView tokens, std::uint32_t span_count) {
-  auto size = wire_size(tokens, span_count);
+Expected<std::vector<std::uint8_t>, std::string> encode_wire(TokenView tokens, std::uint32_t span_count,
+                                                             WireForm form) {
+  auto size = wire_size(tokens, span_count, form);
   if (!size) return std::move(size).error();
   std::vector<std::uint8_t> out(*size);
-  write_wire(tokens, span_count, out.data());
+  write_wire(tokens, span_count, out.data(), form);
   return out;
 }
 

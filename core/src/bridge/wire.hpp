@@ -34,10 +34,27 @@
 //                     0 otherwise
 //   text_len bytes of UTF-8 text
 //
-// The buffer is exactly as long as the header says. Ident text is the
-// identifier as written (`r#` included for a raw one); Literal text is the
-// literal's source text (a negative number may be one literal); each text
-// lexes as exactly that one token. A lifetime is a joint `'` followed by an
+// The buffer is exactly as long as the header says. The Rust crate sends
+// items in this form.
+//
+// The compact form, which the engine answers in: the same header with the
+// magic 0x43444C46 (the bytes "FLDC") and version 1, then token_count
+// records of 6 to 10 bytes, one after the other, then the text area (the
+// last text_len bytes of the buffer).
+//     0  tag          u8: bits 0-2 the kind, bits 3-4 the delimiter (Open
+//                     and Close), bit 5 the spacing (Punct); others 0
+//     1  span         span handle, as in the records above (flag bits
+//                     included)
+//     5  Punct: the ASCII punctuation character, one byte
+//        Open and Close: extent, as in the records above
+//        Ident and Literal: the text length, at least 1, in LEB128 (seven
+//        bits a byte, low bits first, the top bit set on every byte but
+//        the last; at most 5 bytes); the texts lie in the text area in
+//        record order, each where the one before ends, and fill it
+//
+// In both forms, Ident text is the identifier as written (`r#` included for
+// a raw one); Literal text is the literal's source text (a negative number
+// may be one literal); each text lexes as exactly that one token. A lifetime is a joint `'` followed by an
 // Ident, and a `'` stands nowhere else. Groups nest properly, and each
 // Open/Close pair shares its delimiter.
 #pragma once
@@ -55,30 +72,41 @@ namespace feldane::bridge {
 
 inline constexpr std::uint32_t kWireMagic = 0x57444C46;
 inline constexpr std::uint32_t kWireVersion = 1;
+/// The magic of the compact form, whose records take 6 to 10 bytes.
+inline constexpr std::uint32_t kCompactWireMagic = 0x43444C46;
+
+/// The two forms of the format: records of 20 bytes, or compact ones.
+enum class WireForm : std::uint8_t { Fixed, Compact };
 inline constexpr std::size_t kWireHeaderSize = 20;
 inline constexpr std::size_t kWireRecordSize = 20;
 
-/// A decoded stream and the number of span handles its sender knows.
+/// A decoded stream, the number of span handles its sender knows and the
+/// form it came in.
 struct WireTokens {
   syntax::TokenStream tokens;
   std::uint32_t span_count = 1;
+  WireForm form = WireForm::Fixed;
 };
 
-/// Reads a buffer, checking every header field and every record; anything
-/// out of place gives a message naming the first fault found.
+/// Reads a buffer of either form, checking every header field and every
+/// record; anything out of place gives a message naming the first fault
+/// found.
 Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes);
 
-/// Writes `tokens` for a receiver that knows `span_count` handles. Tokens
-/// that break the format (a handle the receiver does not know, an unpaired
-/// delimiter, empty text, a bad punctuation character) give a message.
-Expected<std::vector<std::uint8_t>, std::string> encode_wire(syntax::TokenView tokens, std::uint32_t span_count);
+/// Writes `tokens` in `form` for a receiver that knows `span_count`
+/// handles. Tokens that break the format (a handle the receiver does not
+/// know, an unpaired delimiter, empty text, a bad punctuation character)
+/// give a message.
+Expected<std::vector<std::uint8_t>, std::string> encode_wire(syntax::TokenView tokens, std::uint32_t span_count,
+                                                             WireForm form = WireForm::Fixed);
 
 /// The number of bytes `encode_wire` writes for `tokens`, or the same
 /// message it gives.
-Expected<std::size_t, std::string> wire_size(syntax::TokenView tokens, std::uint32_t span_count);
-/// Writes the `wire_size(tokens, span_count)` bytes of `tokens` to `out`,
-/// which holds room for them: for a caller that owns the buffer.
-void write_wire(syntax::TokenView tokens, std::uint32_t span_count, std::uint8_t* out);
+Expected<std::size_t, std::string> wire_size(syntax::TokenView tokens, std::uint32_t span_count,
+                                             WireForm form = WireForm::Fixed);
+/// Writes the `wire_size(tokens, span_count, form)` bytes of `tokens` to
+/// `out`, which holds room for them: for a caller that owns the buffer.
+void write_wire(syntax::TokenView tokens, std::uint32_t span_count, std::uint8_t* out, WireForm form = WireForm::Fixed);
 
 /// Whether `c` is one of Rust's punctuation characters.
 bool is_wire_punct(char c);

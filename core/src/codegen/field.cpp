@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "base/stop.hpp"
 #include "codegen/postfix_transform.hpp"
 #include "syntax/builder.hpp"
-#include "syntax/parse.hpp"
 
 namespace feldane::codegen {
 
@@ -51,15 +49,29 @@ void location(TokenBuilder& b, const Field& f) {
   }
 }
 
+/// The field's reader: its `with` expression, else its type's own reader.
+void reader(TokenBuilder& b, const Field& f) {
+  if (f.with != nullptr) {
+    b.node(*f.with);
+  } else {
+    default_field_reader(b, f.ty->node_span());
+  }
+}
+
+/// Where the field's reader starts.
+syntax::SpanHandle reader_start(const Field& f) {
+  return f.with != nullptr ? f.with->node_span().lo : f.ty->node_span().lo;
+}
+
 /// Converts `__inner` with the field's reader. The fixed tokens sit at the
 /// reader expression, so a reader of the wrong type is reported there; the
 /// generated locals among them keep their own hygiene (`TokenBuilder::text`),
 /// so they resolve to their declarations even when the reader comes from a
 /// macro's fragment.
 void extractor(TokenBuilder& b, const Field& f) {
-  const syntax::SpanHandle at = f.with->node_span().lo;
+  const syntax::SpanHandle at = reader_start(f);
   b.at(at).text("::feldane::export::identity::<fn(&::syn::Meta) -> ::feldane::Result<_>>(");
-  b.node(*f.with);
+  reader(b, f);
   b.text(")(__inner)");
   if (f.post_transform != nullptr) {
     TokenStream t;
@@ -85,14 +97,11 @@ void name_patterns(TokenBuilder& b, std::string_view name, const std::vector<std
   for (std::string_view alias : aliases) b.text("|").str(alias);
 }
 
-syntax::Expr default_field_reader(syntax::Span span) {
-  TokenBuilder b(span.lo);
-  b.text("::feldane::FromMeta::");
+void default_field_reader(TokenBuilder& b, syntax::Span span) {
+  const syntax::SpanHandle before = b.current_span();
+  b.at(span.lo).text("::feldane::FromMeta::");
   b.at(span.hi).text("from_meta");
-  const TokenStream tokens = std::move(b).finish();
-  auto expr = syntax::parse_all(tokens.view(), syntax::parse_expr);
-  if (expr.ok()) return std::move(expr).value();
-  stop("internal error: the default field reader does not parse");
+  b.at(before);
 }
 
 std::optional<std::string_view> Field::as_name() const {
@@ -145,7 +154,9 @@ void MatchArm::to_tokens(TokenStream& out) const {
       name_literal(b, f);
       b.text(", ");
       local(b, f);
-      b.text(".len(), ").node(*f.with).text(") { ");
+      b.text(".len(), ");
+      reader(b, f);
+      b.text(") { ");
       local(b, f);
       b.text(".push(__val); } }");
     } else {
@@ -153,7 +164,9 @@ void MatchArm::to_tokens(TokenStream& out) const {
       local(b, f);
       b.text(", &mut __errors, __inner, ");
       name_literal(b, f);
-      b.text(", ").node(*f.with).text("),");
+      b.text(", ");
+      reader(b, f);
+      b.text("),");
     }
   } else if (f.multiple) {
     b.text(" => { let __len = ");
@@ -289,12 +302,11 @@ Field as_codegen_field(const options::InputField& field) {
   f.ident = &field.ident;
   f.attr_name = field.rename ? *field.rename : field.ident.text;
   for (const auto& alias : field.aliases) f.aliases.push_back(alias.value());
-  f.ty = &field.ty;
+  f.ty = &field.ty.get();
   f.default_ = as_codegen_default(field);
   if (field.with) {
-    f.with = meta::MaybeOwned<syntax::Expr>::borrowed(field.with->as_expr());
+    f.with = &field.with->as_expr();
   } else {
-    f.with = meta::MaybeOwned<syntax::Expr>::owned(default_field_reader(field.ty.node_span()));
     f.own_reader = true;
   }
   f.post_transform = field.post_transform ? &*field.post_transform : nullptr;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "codegen/default_expr.hpp"
-#include "meta/maybe_owned.hpp"
 #include "options/input_field.hpp"
 #include "options/postfix_transform.hpp"
 #include "syntax/ast.hpp"
@@ -34,9 +33,11 @@ struct Field {
   std::vector<std::string_view> aliases;
   const syntax::Type* ty = nullptr;
   std::optional<DefaultExpression> default_;
-  /// Turns one meta item into the field's value.
-  meta::MaybeOwned<syntax::Expr> with = meta::MaybeOwned<syntax::Expr>::owned(syntax::Expr{});
-  /// Whether `with` is the type's own reader, `default_field_reader`.
+  /// Turns one meta item into the field's value: the `with` expression, or
+  /// null for the type's own reader (`default_field_reader`, written where
+  /// it is needed rather than kept per field).
+  const syntax::Expr* with = nullptr;
+  /// Whether the field is read by its type's own reader (`with` is null).
   bool own_reader = false;
   const options::PostfixTransform* post_transform = nullptr;
   bool skip = false;
@@ -57,11 +58,11 @@ struct Field {
 /// each alias.
 void name_patterns(syntax::TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases);
 
-/// The expression `::feldane::FromMeta::from_meta` at `span`, its last
-/// token at the span's end: the reader of a field without `with`, spanned
-/// like the field's type so that rustc reports a type without a reader at
-/// the whole type.
-syntax::Expr default_field_reader(syntax::Span span);
+/// Writes the expression `::feldane::FromMeta::from_meta` at `span`, its
+/// last token at the span's end: the reader of a field without `with`,
+/// spanned like the field's type so that rustc reports a type without a
+/// reader at the whole type. The builder's span is left as it was.
+void default_field_reader(syntax::TokenBuilder& b, syntax::Span span);
 
 /// A field uses what its type uses.
 usage::IdentifierRefSet uses_type_params(const Field& field, const usage::Options& options,

@@ -62,6 +62,11 @@ void transformed(TokenBuilder& b, TokenStream expr, const std::optional<TokenStr
 }  // namespace
 
 void FromMetaImpl::to_tokens(TokenStream& out) const {
+  // Room for the whole impl of a wide struct up front: a stream that grows
+  // by moving holds its tokens twice while it moves, which at the end of a
+  // wide struct was the largest part of the engine's peak memory. Room that
+  // is never written costs address space, not memory.
+  if (const auto* fields = base_.data.as_struct()) out.tokens.reserve(out.size() + 96 * fields->len() + 256);
   wrap_with(out, [this](TokenBuilder& b) { methods(b); });
 }
 

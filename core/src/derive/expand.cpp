@@ -13,9 +13,11 @@ using Driver = syntax::TokenStream (*)(const syntax::DeriveInput&);
 
 /// Parses `item`, whose texts are fixed or borrowed (they outlive the run),
 /// and runs `driver` on it; what is returned takes a copy of the borrowed
-/// texts it holds.
-syntax::TokenStream parse_and_run(const syntax::TokenStream& item, Driver driver) {
+/// texts it holds. The item's tokens go once parsed: the syntax tree keeps
+/// what it needs of them.
+syntax::TokenStream parse_and_run(syntax::TokenStream&& item, Driver driver) {
   syntax::ParseResult<syntax::DeriveInput> input = syntax::parse_all(item, syntax::parse_derive_input);
+  item = {};
   if (!input) {
     syntax::TokenStream out;
     for (const syntax::ParseMessage& m : input.error().messages()) write_compile_error(out, m.message, m.span);
@@ -72,7 +74,7 @@ syntax::TokenStream expand(DeriveKind kind, syntax::TokenStream&& item) {
   for (syntax::Token& t : borrowed.tokens) {
     if (!t.text.is_fixed() && !t.text.empty()) t.text = syntax::TokenText::borrowed(t.text);
   }
-  return parse_and_run(borrowed, driver);
+  return parse_and_run(std::move(borrowed), driver);
 }
 
 }  // namespace feldane::derive

@@ -28,9 +28,7 @@ void Core::keywords(KeywordList& out) {
       .add(Keyword::boolean("allow_unknown_fields", allow_unknown_fields));
 }
 
-Result<Unit> Core::parse_nested(const syntax::Meta& item) {
-  KeywordList list;
-  keywords(list);
+Result<Unit> Core::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   return read_keyword(list, item, place());
 }
 

@@ -41,7 +41,7 @@ struct Core {
   /// The start values from the input; a union is "Unions are not supported".
   static Result<Core> start(const syntax::DeriveInput& input);
 
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   /// Appends the container keywords read here to `out`.
   void keywords(KeywordList& out);
   /// Where the container attributes are read.

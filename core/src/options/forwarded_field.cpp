@@ -13,10 +13,10 @@ Result<ForwardedField> ForwardedField::from_field(const syntax::Field& field) {
   return parse_attributes(ForwardedField{*field.ident, std::nullopt}, field.attrs);
 }
 
-Result<Unit> ForwardedField::parse_nested(const syntax::Meta& item) {
+void ForwardedField::keywords(KeywordList& out) { out.add(Keyword::path("with", with)); }
+
+Result<Unit> ForwardedField::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   if (keyword_of(item) == "default") return default_on_magic_field(ident.text, item);
-  KeywordList list;
-  list.add(Keyword::path("with", with));
   return read_keyword(list, item, {Place::Forwarded});
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/expected.hpp"
 #include "error/error.hpp"
+#include "options/keyword_list.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
@@ -24,7 +25,9 @@ struct ForwardedField {
   /// `with`", `default` the error of a magic field (`check_magic_field`),
   /// anything else an unknown field with `with` as the one alternative. All
   /// at the whole item.
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
+  /// Appends `with` to `out`.
+  void keywords(KeywordList& out);
 };
 
 }  // namespace feldane::options

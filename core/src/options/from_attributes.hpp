@@ -30,7 +30,8 @@ struct FromAttributesOptions {
   /// A struct body that is a tuple of exactly one field.
   bool is_newtype() const { return base.container.data.is_newtype(); }
 
-  Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }
+  void keywords(KeywordList& out) { base.keywords(out); }
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item) { return base.parse_nested(list, item); }
   Result<Unit> parse_field(const syntax::Field& field) { return base.parse_field(field); }
   void validate_body(Accumulator& errors) const { base.validate_body(errors); }
 };

@@ -16,9 +16,7 @@ void FdiOptions::keywords(KeywordList& out) {
   base.keywords(out);
 }
 
-Result<Unit> FdiOptions::parse_nested(const syntax::Meta& item) {
-  KeywordList list;
-  keywords(list);
+Result<Unit> FdiOptions::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   return read_keyword(list, item, base.container.place());
 }
 

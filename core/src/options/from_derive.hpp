@@ -41,7 +41,7 @@ struct FdiOptions {
   /// the outer options.
   /// Appends this record's keywords, then those it hands on, to `out`.
   void keywords(KeywordList& out);
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   /// `vis` and `generics` are held by name, their attributes unread; `data`
   /// becomes a forwarded field; other fields go to the outer options.
   Result<Unit> parse_field(const syntax::Field& field);

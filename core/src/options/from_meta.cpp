@@ -23,9 +23,7 @@ void FromMetaOptions::keywords(KeywordList& out) {
   base.keywords(out);
 }
 
-Result<Unit> FromMetaOptions::parse_nested(const syntax::Meta& item) {
-  KeywordList list;
-  keywords(list);
+Result<Unit> FromMetaOptions::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   return read_keyword(list, item, base.place());
 }
 

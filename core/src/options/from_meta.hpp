@@ -29,7 +29,7 @@ struct FromMetaOptions {
 
   /// Appends this record's keywords, then those it hands on, to `out`.
   void keywords(KeywordList& out);
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   Result<Unit> parse_field(const syntax::Field& field) { return base.parse_field(field); }
   Result<Unit> parse_variant(const syntax::Variant& variant) { return base.parse_variant(variant); }
   void validate_body(Accumulator& errors) const;

@@ -31,7 +31,8 @@ struct FromTypeParamOptions {
   /// come together (`parse_item`).
   static Result<FromTypeParamOptions> new_(const syntax::DeriveInput& input);
 
-  Result<Unit> parse_nested(const syntax::Meta& item) { return base.parse_nested(item); }
+  void keywords(KeywordList& out) { base.keywords(out); }
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item) { return base.parse_nested(list, item); }
   /// `bounds` and `default` are held by name, their attributes unread; other
   /// fields go to the outer options.
   Result<Unit> parse_field(const syntax::Field& field);

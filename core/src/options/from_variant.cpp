@@ -18,9 +18,7 @@ void FromVariantOptions::keywords(KeywordList& out) {
   base.keywords(out);
 }
 
-Result<Unit> FromVariantOptions::parse_nested(const syntax::Meta& item) {
-  KeywordList list;
-  keywords(list);
+Result<Unit> FromVariantOptions::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   return read_keyword(list, item, base.container.place());
 }
 

@@ -38,7 +38,7 @@ struct FromVariantOptions {
   /// the outer options.
   /// Appends this record's keywords, then those it hands on, to `out`.
   void keywords(KeywordList& out);
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   /// `discriminant` and `fields` are held by name, their attributes unread;
   /// other fields go to the outer options.
   Result<Unit> parse_field(const syntax::Field& field);

@@ -56,9 +56,7 @@ void InputField::keywords(KeywordList& out) {
       .add(Keyword::flag("flatten", flatten));
 }
 
-Result<Unit> InputField::parse_nested(const syntax::Meta& item) {
-  KeywordList list;
-  keywords(list);
+Result<Unit> InputField::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   const Keyword* keyword = list.find(keyword_of(item));
   if (keyword == nullptr) return unknown_keyword(list, item, keyword_place);
   if (Result<Unit> read = keyword->read(item); !read.ok()) return read;

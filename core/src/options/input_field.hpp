@@ -23,6 +23,24 @@ namespace feldane::options {
 
 struct Core;
 
+/// The type of a field, borrowed from the item's syntax tree rather than
+/// copied: the records read from an item never outlive it (the derive keeps
+/// the item for its whole run), and a type is the largest part of a field.
+class FieldType {
+ public:
+  FieldType(const syntax::Type& ty) : ty_(&ty) {}
+
+  const syntax::Type& get() const { return *ty_; }
+  operator const syntax::Type&() const { return *ty_; }
+  const syntax::Type& operator*() const { return *ty_; }
+  const syntax::Type* operator->() const { return ty_; }
+  syntax::Span node_span() const { return ty_->node_span(); }
+  void to_tokens(syntax::TokenStream& out) const { ty_->to_tokens(out); }
+
+ private:
+  const syntax::Type* ty_;
+};
+
 struct InputField {
   /// The field's identifier; `__unnamed` at the call site for a tuple field.
   syntax::Ident ident;
@@ -32,7 +50,8 @@ struct InputField {
   /// Further names the field is read under (`alias = "..."`, each written
   /// once), in the order written, each at its string.
   std::vector<meta::SpannedValue<std::string>> aliases;
-  syntax::Type ty;
+  /// The field's type, in the item the record was read from.
+  FieldType ty;
   /// `default_` because `default` is a keyword.
   std::optional<DefaultExpression> default_;
   std::optional<meta::Callable> with;
@@ -44,8 +63,8 @@ struct InputField {
   /// keywords.
   KeywordPlace keyword_place{Place::Field};
 
-  /// No options set.
-  InputField(syntax::Ident ident, syntax::Type ty) : ident(std::move(ident)), ty(std::move(ty)) {}
+  /// No options set. The record borrows `ty`, which must outlive it.
+  InputField(syntax::Ident ident, const syntax::Type& ty) : ident(std::move(ident)), ty(ty) {}
 
   /// Builds the record of `field`, reads its helper attributes (all their
   /// errors together) and, with a parent, inherits from it.
@@ -59,7 +78,7 @@ struct InputField {
   /// Reads one field keyword: rename, alias, default, with, skip, map,
   /// and_then, multiple, flatten. The texts of `rename` and `alias` are
   /// kept without the `r#` of raw identifiers, as keys are matched.
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   /// Appends the field keywords to `out`.
   void keywords(KeywordList& out);
 

@@ -38,9 +38,7 @@ void InputVariant::keywords(KeywordList& out) {
       .add(Keyword::spanned_bool("word", word));
 }
 
-Result<Unit> InputVariant::parse_nested(const syntax::Meta& item) {
-  KeywordList list;
-  keywords(list);
+Result<Unit> InputVariant::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   const Keyword* keyword = list.find(keyword_of(item));
   if (keyword == nullptr) return unknown_keyword(list, item, {Place::Variant, Derive::FromMeta, true});
   if (keyword->name() == "word" && !word && !data.is_unit()) {

@@ -49,7 +49,7 @@ struct InputVariant {
 
   /// Reads one variant keyword: rename, alias, skip, word. The texts of
   /// `rename` and `alias` are kept without the `r#` of raw identifiers.
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   /// Appends the variant keywords to `out`.
   void keywords(KeywordList& out);
 

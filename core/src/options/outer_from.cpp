@@ -21,9 +21,7 @@ void OuterFrom::keywords(KeywordList& out) {
   container.keywords(out);
 }
 
-Result<Unit> OuterFrom::parse_nested(const syntax::Meta& item) {
-  KeywordList list;
-  keywords(list);
+Result<Unit> OuterFrom::parse_nested(const KeywordList& list, const syntax::Meta& item) {
   return read_keyword(list, item, container.place());
 }
 

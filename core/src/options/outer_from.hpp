@@ -44,7 +44,7 @@ struct OuterFrom {
 
   /// `attributes`, `forward_attrs` (each written twice: the later wins) and
   /// `from_ident`; everything else goes to the core options.
-  Result<Unit> parse_nested(const syntax::Meta& item);
+  Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
   /// Appends `attributes`, `forward_attrs`, `from_ident` and the core
   /// keywords to `out`.
   void keywords(KeywordList& out);

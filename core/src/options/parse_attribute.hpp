@@ -3,7 +3,12 @@
 // items, the fields and the variants are visited, and how errors are
 // collected so that one run reports every problem of a stage.
 //
-// A record that reads helper attributes has
+// A record that reads helper attributes through a table of keywords has
+//   void keywords(KeywordList& out);
+//   Result<Unit> parse_nested(const KeywordList& list, const syntax::Meta& item);
+// (the table, bound to the record's members, is built once per attribute
+// and each item read through it, with whatever checks the record adds); a
+// record without a table has
 //   Result<Unit> parse_nested(const syntax::Meta& item);
 // one that reads a body also has
 //   Result<Unit> parse_field(const syntax::Field& field);
@@ -24,12 +29,19 @@
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "meta/nested_meta.hpp"
+#include "options/keyword_list.hpp"
 #include "syntax/ast.hpp"
 
 namespace feldane::options {
 
 template <class T>
-concept ParseAttribute = requires(T& t, const syntax::Meta& m) {
+concept ParseKeywords = requires(T& t, KeywordList& out, const KeywordList& list, const syntax::Meta& m) {
+  t.keywords(out);
+  { t.parse_nested(list, m) } -> std::same_as<Result<Unit>>;
+};
+
+template <class T>
+concept ParseAttribute = ParseKeywords<T> || requires(T& t, const syntax::Meta& m) {
   { t.parse_nested(m) } -> std::same_as<Result<Unit>>;
 };
 
@@ -58,20 +70,28 @@ bool is_helper_attribute(const syntax::Attribute& attr);
 Error unsupported_variant(const syntax::Variant& variant);
 
 /// Reads one helper attribute into `target`: every nested meta item is
-/// handed to `target.parse_nested`, and all their errors come back together.
-/// Tokens that do not split into nested items fail alone, before any item is
-/// read.
+/// handed to `target.parse_nested` (through the record's keyword table,
+/// built once for the attribute, when it has one), and all their errors
+/// come back together. Tokens that do not split into nested items fail
+/// alone, before any item is read.
 template <ParseAttribute T>
 Result<Unit> parse_attr(const syntax::Attribute& attr, T& target) {
   const syntax::Meta& m = attr.meta;
   if (m.kind != syntax::Meta::Kind::List) stop_unparsable(m);
   auto items = meta::parse_meta_list(m.list_tokens, m.close_span);
   if (!items.ok()) return Error::from_parse(items.error());
+  // The keywords point at `target`'s members, which stay where they are.
+  KeywordList list;
+  if constexpr (ParseKeywords<T>) target.keywords(list);
   Accumulator errors;
   for (const meta::NestedMeta& item : items.value()) {
     const syntax::Meta* nested = item.as_meta();
     if (nested == nullptr) stop_unparsable(item);  // a stop outranks what was collected
-    errors.handle(target.parse_nested(*nested));
+    if constexpr (ParseKeywords<T>) {
+      errors.handle(target.parse_nested(std::as_const(list), *nested));
+    } else {
+      errors.handle(target.parse_nested(*nested));
+    }
   }
   return std::move(errors).finish();
 }

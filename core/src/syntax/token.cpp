@@ -140,7 +140,8 @@ void TokenStream::append(TokenView other) {
 }
 
 void TokenStream::append(TokenStream&& other) {
-  if (tokens.empty()) {
+  // An empty stream takes the other's buffer, unless it has reserved more.
+  if (tokens.empty() && tokens.capacity() <= other.tokens.capacity()) {
     tokens = std::move(other.tokens);
   } else {
     tokens.insert(tokens.end(), other.tokens.begin(), other.tokens.end());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ inline std::string unknown_field(std::string_view name, std::string_view accepte
   return out;
 }
 
+/// `item`, kept until the test program ends: the records read from an item
+/// borrow parts of it (the field types), so a helper that returns a record
+/// keeps the item it read.
+inline const syntax::DeriveInput& kept_item(syntax::DeriveInput item) {
+  static std::deque<syntax::DeriveInput> items;
+  items.push_back(std::move(item));
+  return items.back();
+}
+
 struct Outcome {
   std::optional<options::FromMetaOptions> options;
   std::vector<Reported> errors;
@@ -55,7 +65,7 @@ struct Outcome {
 inline Outcome read_options(const Source& src) {
   Outcome out;
   try {
-    Result<options::FromMetaOptions> r = options::FromMetaOptions::new_(src.derive_input());
+    Result<options::FromMetaOptions> r = options::FromMetaOptions::new_(kept_item(src.derive_input()));
     if (r.ok()) {
       out.options.emplace(std::move(r).value());
     } else {

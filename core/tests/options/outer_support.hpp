@@ -41,7 +41,7 @@ template <class Record>
 OuterOutcome<Record> read_outer(const Source& src) {
   OuterOutcome<Record> out;
   try {
-    Result<Record> r = new_record<Record>(src.derive_input());
+    Result<Record> r = new_record<Record>(kept_item(src.derive_input()));
     if (r.ok()) {
       out.options.emplace(std::move(r).value());
     } else {

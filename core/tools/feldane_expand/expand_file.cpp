@@ -45,13 +45,16 @@ struct Outcome {
 };
 
 /// Runs one derive through the engine's C entry, as the macro crate does.
-Outcome run_derive(derive::DeriveKind kind, const syntax::TokenStream& item, std::uint32_t span_count) {
+/// With `last`, this is the last derive of the site: its item goes once it
+/// is encoded, before the engine runs.
+Outcome run_derive(derive::DeriveKind kind, DeriveSite& site, bool last, std::uint32_t span_count) {
   Outcome outcome;
   EngineReply reply;
   int32_t status = 0;
   {
     // The encoded item goes before the answer is decoded.
-    auto input = bridge::encode_wire(item, span_count);
+    auto input = bridge::encode_wire(site.item, span_count);
+    if (last) site.item = {};
     if (!input) {
       outcome.stopped = true;
       outcome.message = "internal error in feldane: " + input.error();
@@ -124,22 +127,29 @@ int expand_source(std::string_view path, std::string_view text, std::ostream& ou
     return kBadInput;
   }
   std::vector<DeriveSite> sites = find_derive_sites(source->tokens);
+  // Each site holds its own copy of its item; the file's tokens are done
+  // with (the positions of their handles stay).
+  source->tokens = {};
   if (sites.empty()) {
     err << "error: no feldane derive found in " << path << '\n';
     return kBadInput;
   }
   int status = kExpandedCleanly;
   bool first = true;
-  for (const DeriveSite& site : sites) {
+  for (DeriveSite& site : sites) {
     if (!selected_item(site, options)) continue;
+    std::vector<const DeriveRequest*> requests;
     for (const DeriveRequest& request : site.derives) {
-      if (!selected_derive(request, options)) continue;
+      if (selected_derive(request, options)) requests.push_back(&request);
+    }
+    for (const DeriveRequest* selected : requests) {
+      const DeriveRequest& request = *selected;
       syntax::SourcePosition call_site = source->position(request.call_site, {});
       if (!first) out << '\n';
       first = false;
       out << "// #[derive(" << derive::derive_name(request.kind) << ")] on `" << site.name << "` at "
           << format_location(path, call_site) << '\n';
-      Outcome outcome = run_derive(request.kind, site.item, source->span_count());
+      Outcome outcome = run_derive(request.kind, site, selected == requests.back(), source->span_count());
       if (outcome.stopped) {
         out.flush();
         err << format_location(path, call_site) << ": error: " << outcome.message << '\n';
