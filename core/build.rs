@@ -29,7 +29,6 @@ mod jobserver;
 #[path = "compile/toolchain.rs"]
 mod toolchain;
 
-use std::collections::{BTreeMap, BTreeSet};
 use std::path::{Path, PathBuf};
 use std::process::Command;
 use std::sync::atomic::{AtomicUsize, Ordering};
@@ -101,7 +100,7 @@ fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
         .unwrap_or_else(|e| panic!("cannot read {}: {e}", dir.display()))
         .map(|entry| entry.expect("directory entry").path())
         .collect();
-    entries.sort();
+    entries.sort_unstable();
     for path in entries {
         if path.is_dir() {
             collect_sources(&path, out);
@@ -134,36 +133,65 @@ fn direct_includes(file: &Path, root: &Path) -> Vec<PathBuf> {
 /// that includes it, so it weighs far less than the source's own code; the
 /// share was fitted to the compile times of the engine's unity files.
 fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
-    let mut includes: BTreeMap<PathBuf, Vec<PathBuf>> = BTreeMap::new();
-    let mut sizes: BTreeMap<PathBuf, u64> = BTreeMap::new();
-    let mut size_of = |path: &Path| -> u64 {
-        *sizes.entry(path.to_path_buf()).or_insert_with(|| {
-            std::fs::metadata(path)
-                .unwrap_or_else(|e| panic!("cannot read {}: {e}", path.display()))
-                .len()
-        })
-    };
-    sources
-        .iter()
-        .map(|source| {
-            let mut seen = BTreeSet::new();
-            let mut pending = vec![source.clone()];
-            let mut headers = 0;
-            while let Some(file) = pending.pop() {
-                if !seen.insert(file.clone()) {
-                    continue;
-                }
-                if file != *source {
-                    headers += size_of(&file);
-                }
-                let direct = includes
-                    .entry(file.clone())
-                    .or_insert_with(|| direct_includes(&file, root));
-                pending.extend(direct.iter().cloned());
+    let mut files = Files::default();
+    let mut weights = Vec::with_capacity(sources.len());
+    for source in sources {
+        let first = files.index(source);
+        let mut seen: Vec<usize> = Vec::new();
+        let mut pending = vec![first];
+        let mut headers = 0;
+        while let Some(file) = pending.pop() {
+            if seen.contains(&file) {
+                continue;
             }
-            size_of(source) + headers / 16
-        })
-        .collect()
+            seen.push(file);
+            if file != first {
+                headers += files.sizes[file];
+            }
+            pending.extend(files.includes(file, root));
+        }
+        weights.push(files.sizes[first] + headers / 16);
+    }
+    weights
+}
+
+/// The engine's files met by `weights`, by index: path, size and direct
+/// includes, each read once. A plain table: there are about a hundred
+/// files, and maps would cost the build script more to compile than they
+/// save it at run time.
+#[derive(Default)]
+struct Files {
+    paths: Vec<PathBuf>,
+    sizes: Vec<u64>,
+    includes: Vec<Option<Vec<usize>>>,
+}
+
+impl Files {
+    fn index(&mut self, path: &Path) -> usize {
+        if let Some(at) = self.paths.iter().position(|known| known == path) {
+            return at;
+        }
+        let size = std::fs::metadata(path)
+            .unwrap_or_else(|e| panic!("cannot read {}: {e}", path.display()))
+            .len();
+        self.paths.push(path.to_path_buf());
+        self.sizes.push(size);
+        self.includes.push(None);
+        self.paths.len() - 1
+    }
+
+    /// The files that `file` includes directly.
+    fn includes(&mut self, file: usize, root: &Path) -> Vec<usize> {
+        if let Some(direct) = &self.includes[file] {
+            return direct.clone();
+        }
+        let direct: Vec<usize> = direct_includes(&self.paths[file].clone(), root)
+            .iter()
+            .map(|header| self.index(header))
+            .collect();
+        self.includes[file] = Some(direct.clone());
+        direct
+    }
 }
 
 /// Cuts `weights` into at most `parts` runs of consecutive items whose
@@ -246,7 +274,7 @@ fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
             });
         }
     }
-    units.sort_by_key(|unit| std::cmp::Reverse(unit.weight));
+    units.sort_unstable_by_key(|unit| std::cmp::Reverse(unit.weight));
     units
 }
 
