@@ -19,7 +19,11 @@
 //! The compiler, its flags and the archiver are found in the environment
 //! as C and C++ build scripts commonly find them (see `toolchain`); the
 //! compilers are started here, to hold a job token for each and to say
-//! what the engine needs when there is no compiler. Each unity file's
+//! what the engine needs when there is no compiler. The build script
+//! depends on no crate: every cold build compiles a build script's
+//! dependencies before the build script itself, and the `cc` crate with
+//! its two dependencies cost about 3 s of such a build on two CPUs, more
+//! than all it did here. Each unity file's
 //! command line is kept beside it in `OUT_DIR` (`engine_unity_N.cmd`, one
 //! argument a line), so that its cost can be measured again by running the
 //! same command.
@@ -81,6 +85,11 @@ fn fastest_first(level: &str) -> usize {
 /// third more CPU than two), and a cold build of a macro crate compiles
 /// syn, quote and proc-macro2 alongside the engine, so that more CPUs than
 /// this are seldom free for it at once.
+///
+/// The headers cost about 1.1 s of CPU per file (g++ 12, -Og: the standard
+/// ones 0.65 s, the engine's 0.45 s). A precompiled header of them all does
+/// not pay: g++ took 4.4 s to make it (106 MB), and it saved 0.35 s in each
+/// file that used it.
 const MAX_UNITS: usize = 4;
 
 fn level_of(source: &Path, root: &Path) -> &'static str {
