@@ -233,17 +233,31 @@ fn balanced_runs(weights: &[u64], parts: usize) -> Vec<usize> {
     runs_under(lo)
 }
 
-/// One unity file to compile: its sources, level and weight.
+/// One unity file to compile: its sources, level and weight (its cost to
+/// compile, see `compile_cost`).
 struct Unit {
     sources: Vec<PathBuf>,
     level: &'static str,
     weight: u64,
 }
 
+/// What compiling a source of some weight costs at `level`, relative to
+/// the other levels: -O1 about one and a half times -Og (the directories of
+/// `LEVELS`, each compiled alone at both levels, less the headers). With
+/// bytes alone, the four unity files of a build with -j4 were one -O1 file
+/// of 6.2 s of CPU and three -Og ones of 3.5 s; by cost they are two of
+/// each, of 3.7 to 4.6 s (the same CPU in all, medians of 3 paired runs).
+fn compile_cost(level: &str) -> u64 {
+    match level {
+        "g" | "0" => 2,
+        _ => 3,
+    }
+}
+
 /// Splits the sources into unity files: one group per level, and `parts`
 /// files in all (at least one per group), each further file going to the
-/// group whose files are heaviest. Returns them heaviest first, the order
-/// in which they are compiled.
+/// group whose files cost most to compile. Returns them costliest first,
+/// the order in which they are compiled.
 fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
     let weights = weights(sources, root);
     // (level, sources, weights), in the order the levels first come.
@@ -258,7 +272,7 @@ fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
             }
         };
         groups[at].1.push(source.clone());
-        groups[at].2.push(weight);
+        groups[at].2.push(weight * compile_cost(level));
     }
     let mut counts = vec![1usize; groups.len()];
     let total = |g: &(&str, Vec<PathBuf>, Vec<u64>)| g.2.iter().sum::<u64>();
