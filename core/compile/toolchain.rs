@@ -283,7 +283,8 @@ impl Toolchain {
     /// Archives `objects`, in this order, into the static library `name` in
     /// `dir`, and names it and the C++ standard library to cargo.
     pub fn archive(&self, dir: &Path, name: &str, objects: &[PathBuf]) {
-        let library = if self.style == Style::Msvc {
+        // The name rustc looks for: `name.lib` for MSVC, else `libname.a`.
+        let library = if self.target.is_msvc() {
             dir.join(format!("{name}.lib"))
         } else {
             dir.join(format!("lib{name}.a"))
@@ -292,7 +293,7 @@ impl Toolchain {
         let _ = std::fs::remove_file(&library);
         let mut command = Command::new(&self.archiver[0]);
         command.args(&self.archiver[1..]);
-        if self.style == Style::Msvc && !self.archiver_is_gnu() {
+        if self.archiver_is_lib() {
             let mut out = OsString::from("-out:");
             out.push(&library);
             command.arg("-nologo").arg(out);
@@ -327,9 +328,11 @@ impl Toolchain {
             .any(|word| stem(word).is_some_and(|stem| stem.contains("clang")))
     }
 
-    /// Whether an archiver named for MSVC takes `ar`'s arguments.
-    fn archiver_is_gnu(&self) -> bool {
-        stem(&self.archiver[0]).is_some_and(|stem| stem.ends_with("ar"))
+    /// Whether the archiver is MSVC's `lib.exe` (or `llvm-lib`), which
+    /// takes arguments of its own; any other is taken to be an `ar`.
+    fn archiver_is_lib(&self) -> bool {
+        stem(&self.archiver[0])
+            .is_some_and(|stem| stem.eq_ignore_ascii_case("lib") || stem.ends_with("-lib"))
     }
 }
 
