@@ -16,17 +16,28 @@
 //! from cargo's jobserver (see `jobserver`), so that a build on two CPUs
 //! runs two compilers, or one next to another crate, never more.
 //!
-//! `cc` finds the compiler and its flags for the target and archives the
-//! objects; the compilers themselves are started here, to hold a job token
-//! for each and to say what the engine needs when there is no compiler.
-//! Each unity file's command line is kept beside it in `OUT_DIR`
-//! (`engine_unity_N.cmd`, one argument a line), so that its cost can be
-//! measured again by running the same command.
+//! The compiler, its flags and the archiver are found in the environment
+//! as C and C++ build scripts commonly find them (see `toolchain`); the
+//! compilers are started here, to hold a job token for each and to say
+//! what the engine needs when there is no compiler. The build script
+//! depends on no crate: every cold build compiles a build script's
+//! dependencies before the build script itself, and the `cc` crate with
+//! its two dependencies cost about 3 s of such a build on two CPUs, more
+//! than all it did here. Each unity file's
+//! command line is kept beside it in `OUT_DIR` (`engine_unity_N.cmd`, one
+//! argument a line), so that its cost can be measured again by running the
+//! same command.
 
-use std::collections::{BTreeMap, BTreeSet};
+#[path = "compile/jobserver.rs"]
+mod jobserver;
+#[path = "compile/toolchain.rs"]
+mod toolchain;
+
 use std::path::{Path, PathBuf};
 use std::process::Command;
 use std::sync::atomic::{AtomicUsize, Ordering};
+
+use toolchain::{Toolchain, NEEDS};
 
 /// The optimization level of each source directory, by its first path
 /// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
@@ -74,13 +85,12 @@ fn fastest_first(level: &str) -> usize {
 /// third more CPU than two), and a cold build of a macro crate compiles
 /// syn, quote and proc-macro2 alongside the engine, so that more CPUs than
 /// this are seldom free for it at once.
+///
+/// The headers cost about 1.1 s of CPU per file (g++ 12, -Og: the standard
+/// ones 0.65 s, the engine's 0.45 s). A precompiled header of them all does
+/// not pay: g++ took 4.4 s to make it (106 MB), and it saved 0.35 s in each
+/// file that used it.
 const MAX_UNITS: usize = 4;
-
-/// What the engine asks of the machine, said wherever the compiler is
-/// missing or fails.
-const NEEDS: &str = "feldane's engine is written in C++: building it needs a C++20 compiler, \
-     GCC 11 or newer, Clang 14 or newer, or MSVC 19.30 (Visual Studio 2022) or newer. \
-     Install one, or set CXX to the compiler to use (for example CXX=g++-12 or CXX=clang++)";
 
 fn level_of(source: &Path, root: &Path) -> &'static str {
     let dir = source
@@ -99,7 +109,7 @@ fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
         .unwrap_or_else(|e| panic!("cannot read {}: {e}", dir.display()))
         .map(|entry| entry.expect("directory entry").path())
         .collect();
-    entries.sort();
+    entries.sort_unstable();
     for path in entries {
         if path.is_dir() {
             collect_sources(&path, out);
@@ -132,36 +142,65 @@ fn direct_includes(file: &Path, root: &Path) -> Vec<PathBuf> {
 /// that includes it, so it weighs far less than the source's own code; the
 /// share was fitted to the compile times of the engine's unity files.
 fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
-    let mut includes: BTreeMap<PathBuf, Vec<PathBuf>> = BTreeMap::new();
-    let mut sizes: BTreeMap<PathBuf, u64> = BTreeMap::new();
-    let mut size_of = |path: &Path| -> u64 {
-        *sizes.entry(path.to_path_buf()).or_insert_with(|| {
-            std::fs::metadata(path)
-                .unwrap_or_else(|e| panic!("cannot read {}: {e}", path.display()))
-                .len()
-        })
-    };
-    sources
-        .iter()
-        .map(|source| {
-            let mut seen = BTreeSet::new();
-            let mut pending = vec![source.clone()];
-            let mut headers = 0;
-            while let Some(file) = pending.pop() {
-                if !seen.insert(file.clone()) {
-                    continue;
-                }
-                if file != *source {
-                    headers += size_of(&file);
-                }
-                let direct = includes
-                    .entry(file.clone())
-                    .or_insert_with(|| direct_includes(&file, root));
-                pending.extend(direct.iter().cloned());
+    let mut files = Files::default();
+    let mut weights = Vec::with_capacity(sources.len());
+    for source in sources {
+        let first = files.index(source);
+        let mut seen: Vec<usize> = Vec::new();
+        let mut pending = vec![first];
+        let mut headers = 0;
+        while let Some(file) = pending.pop() {
+            if seen.contains(&file) {
+                continue;
             }
-            size_of(source) + headers / 16
-        })
-        .collect()
+            seen.push(file);
+            if file != first {
+                headers += files.sizes[file];
+            }
+            pending.extend(files.includes(file, root));
+        }
+        weights.push(files.sizes[first] + headers / 16);
+    }
+    weights
+}
+
+/// The engine's files met by `weights`, by index: path, size and direct
+/// includes, each read once. A plain table: there are about a hundred
+/// files, and maps would cost the build script more to compile than they
+/// save it at run time.
+#[derive(Default)]
+struct Files {
+    paths: Vec<PathBuf>,
+    sizes: Vec<u64>,
+    includes: Vec<Option<Vec<usize>>>,
+}
+
+impl Files {
+    fn index(&mut self, path: &Path) -> usize {
+        if let Some(at) = self.paths.iter().position(|known| known == path) {
+            return at;
+        }
+        let size = std::fs::metadata(path)
+            .unwrap_or_else(|e| panic!("cannot read {}: {e}", path.display()))
+            .len();
+        self.paths.push(path.to_path_buf());
+        self.sizes.push(size);
+        self.includes.push(None);
+        self.paths.len() - 1
+    }
+
+    /// The files that `file` includes directly.
+    fn includes(&mut self, file: usize, root: &Path) -> Vec<usize> {
+        if let Some(direct) = &self.includes[file] {
+            return direct.clone();
+        }
+        let direct: Vec<usize> = direct_includes(&self.paths[file].clone(), root)
+            .iter()
+            .map(|header| self.index(header))
+            .collect();
+        self.includes[file] = Some(direct.clone());
+        direct
+    }
 }
 
 /// Cuts `weights` into at most `parts` runs of consecutive items whose
@@ -194,17 +233,31 @@ fn balanced_runs(weights: &[u64], parts: usize) -> Vec<usize> {
     runs_under(lo)
 }
 
-/// One unity file to compile: its sources, level and weight.
+/// One unity file to compile: its sources, level and weight (its cost to
+/// compile, see `compile_cost`).
 struct Unit {
     sources: Vec<PathBuf>,
     level: &'static str,
     weight: u64,
 }
 
+/// What compiling a source of some weight costs at `level`, relative to
+/// the other levels: -O1 about one and a half times -Og (the directories of
+/// `LEVELS`, each compiled alone at both levels, less the headers). With
+/// bytes alone, the four unity files of a build with -j4 were one -O1 file
+/// of 6.2 s of CPU and three -Og ones of 3.5 s; by cost they are two of
+/// each, of 3.7 to 4.6 s (the same CPU in all, medians of 3 paired runs).
+fn compile_cost(level: &str) -> u64 {
+    match level {
+        "g" | "0" => 2,
+        _ => 3,
+    }
+}
+
 /// Splits the sources into unity files: one group per level, and `parts`
 /// files in all (at least one per group), each further file going to the
-/// group whose files are heaviest. Returns them heaviest first, the order
-/// in which they are compiled.
+/// group whose files cost most to compile. Returns them costliest first,
+/// the order in which they are compiled.
 fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
     let weights = weights(sources, root);
     // (level, sources, weights), in the order the levels first come.
@@ -219,7 +272,7 @@ fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
             }
         };
         groups[at].1.push(source.clone());
-        groups[at].2.push(weight);
+        groups[at].2.push(weight * compile_cost(level));
     }
     let mut counts = vec![1usize; groups.len()];
     let total = |g: &(&str, Vec<PathBuf>, Vec<u64>)| g.2.iter().sum::<u64>();
@@ -244,7 +297,7 @@ fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
             });
         }
     }
-    units.sort_by_key(|unit| std::cmp::Reverse(unit.weight));
+    units.sort_unstable_by_key(|unit| std::cmp::Reverse(unit.weight));
     units
 }
 
@@ -266,38 +319,6 @@ fn unity_text(unit: &Unit) -> String {
         text.push_str(&format!("#include {path:?}\n"));
     }
     text
-}
-
-/// The compiler command for one unity file, from cc's compiler and flags
-/// for the target at the unit's level.
-fn compile_command(tool: &cc::Tool, source: &Path, object: &Path) -> Command {
-    let mut command = tool.to_command();
-    if tool.is_like_msvc() {
-        let mut out = std::ffi::OsString::from("/Fo");
-        out.push(object);
-        command.arg("/c").arg(source).arg(out);
-    } else {
-        command.arg("-c").arg(source).arg("-o").arg(object);
-    }
-    command
-}
-
-/// Stops the build, saying what the engine needs, when the compiler cannot
-/// be started at all; before the compilers start side by side, so that the
-/// message comes once.
-fn check_compiler(tool: &cc::Tool) {
-    let mut probe = tool.to_command();
-    probe
-        .arg("--version")
-        .stdout(std::process::Stdio::null())
-        .stderr(std::process::Stdio::null());
-    if let Err(e) = probe.status() {
-        let program = probe.get_program().to_string_lossy().into_owned();
-        if e.kind() == std::io::ErrorKind::NotFound {
-            panic!("{NEEDS}.\nThe C++ compiler `{program}` was not found: {e}");
-        }
-        panic!("cannot run the C++ compiler `{program}`: {e}");
-    }
 }
 
 /// Runs one compiler; its warnings go to cargo, a failure stops the build
@@ -344,6 +365,7 @@ fn main() {
         .unwrap_or_else(|e| panic!("cannot find the engine at {}: {e}", engine.display()));
     println!("cargo:rerun-if-changed={}", engine.display());
     println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=compile");
     // Crates that link the engine and compile C++ against its headers (the
     // feldane-expand tool) find them in DEP_FELDANE_ENGINE_INCLUDE.
     println!("cargo:include={}", engine.display());
@@ -371,54 +393,22 @@ fn main() {
     };
     let units = plan_units(&sources, &engine, parts.clamp(1, sources.len()));
 
-    let mut build = cc::Build::new();
-    build
-        .cpp(true)
-        .std("c++20")
-        .debug(false)
-        .warnings(true)
-        .extra_warnings(true)
-        .include(&engine);
-    let is_msvc = build
-        .try_get_compiler()
-        .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"))
-        .is_like_msvc();
-    // One compiler command per level.
-    let mut tools: Vec<(&str, cc::Tool)> = Vec::new();
-    for unit in &units {
-        if tools.iter().any(|(level, _)| *level == unit.level) {
-            continue;
-        }
-        let flag = if is_msvc && unit.level == "g" {
-            "1"
-        } else {
-            unit.level
-        };
-        let tool = build
-            .clone()
-            .opt_level_str(flag)
-            .try_get_compiler()
-            .unwrap_or_else(|e| panic!("{NEEDS}.\n{e}"));
-        check_compiler(&tool);
-        tools.push((unit.level, tool));
-    }
-    let tool_of = |level: &str| {
-        tools
-            .iter()
-            .find(|(known, _)| *known == level)
-            .map(|(_, tool)| tool)
-            .expect("a compiler for every level")
-    };
+    let toolchain = Toolchain::find();
+    toolchain.check();
 
     let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let object_ext = if is_msvc { "obj" } else { "o" };
+    let object_ext = if toolchain.style == toolchain::Style::Msvc {
+        "obj"
+    } else {
+        "o"
+    };
     let mut commands = Vec::new();
     let mut objects = Vec::new();
     for (i, unit) in units.iter().enumerate() {
         let source = out_dir.join(format!("engine_unity_{i}.cpp"));
         let object = out_dir.join(format!("engine_unity_{i}.{object_ext}"));
         write_if_changed(&source, &unity_text(unit));
-        let command = compile_command(tool_of(unit.level), &source, &object);
+        let command = toolchain.compile_command(unit.level, &engine, &source, &object);
         record_command(&command, &out_dir.join(format!("engine_unity_{i}.cmd")));
         commands.push(command);
         objects.push(object);
@@ -446,10 +436,11 @@ fn main() {
         .zip(&objects)
         .collect();
     archived.sort_by_key(|&(rank, _)| rank);
-    build
-        .objects(archived.into_iter().map(|(_, object)| object))
-        .try_compile("feldane_engine")
-        .unwrap_or_else(|e| panic!("cannot archive feldane's engine: {e}"));
+    let archived: Vec<PathBuf> = archived
+        .into_iter()
+        .map(|(_, object)| object.clone())
+        .collect();
+    toolchain.archive(&out_dir, "feldane_engine", &archived);
 }
 
 /// Runs the compilers side by side, one thread each, heaviest first. The
@@ -509,122 +500,6 @@ impl Drop for Done<'_> {
         let last = self.finished.fetch_add(1, Ordering::SeqCst) + 1 == self.total;
         if let (false, Some(token)) = (last, self.token) {
             self.jobserver.release(token);
-        }
-    }
-}
-
-/// A client of the jobserver cargo hands its build scripts (the GNU make
-/// protocol): a token is one byte read from it, given back by writing the
-/// same byte. On Unix, `CARGO_MAKEFLAGS` names either two inherited pipe
-/// descriptors, `--jobserver-auth=R,W`, or a named pipe,
-/// `--jobserver-auth=fifo:PATH`. Elsewhere, or when there is none, the
-/// build script has only its own implicit token.
-mod jobserver {
-    #[cfg(unix)]
-    pub use unix::Client;
-
-    /// The byte written for the build script's own token, as GNU make
-    /// writes its tokens.
-    pub const IMPLICIT: u8 = b'+';
-
-    #[cfg(not(unix))]
-    pub struct Client;
-
-    #[cfg(not(unix))]
-    impl Client {
-        pub fn from_env() -> Option<Client> {
-            None
-        }
-
-        pub fn acquire(&self) -> Option<u8> {
-            None
-        }
-
-        pub fn release(&self, _token: u8) {}
-    }
-
-    /// The last jobserver argument of make flags, as make itself reads them.
-    #[cfg_attr(not(unix), allow(dead_code))]
-    pub fn auth_arg(flags: &str) -> Option<&str> {
-        flags
-            .split_whitespace()
-            .filter_map(|arg| {
-                arg.strip_prefix("--jobserver-auth=")
-                    .or_else(|| arg.strip_prefix("--jobserver-fds="))
-            })
-            .next_back()
-    }
-
-    #[cfg(unix)]
-    mod unix {
-        use std::fs::File;
-        use std::io::{ErrorKind, Read, Write};
-        use std::mem::ManuallyDrop;
-        use std::os::unix::fs::FileTypeExt;
-        use std::os::unix::io::FromRawFd;
-
-        pub struct Client {
-            // Descriptors inherited from cargo stay open when the client
-            // goes: they are cargo's.
-            read: ManuallyDrop<File>,
-            write: ManuallyDrop<File>,
-        }
-
-        impl Client {
-            pub fn from_env() -> Option<Client> {
-                let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
-                let auth = super::auth_arg(&flags)?;
-                if let Some(path) = auth.strip_prefix("fifo:") {
-                    let fifo = std::fs::OpenOptions::new()
-                        .read(true)
-                        .write(true)
-                        .open(path)
-                        .ok()?;
-                    let write = fifo.try_clone().ok()?;
-                    return Some(Client {
-                        read: ManuallyDrop::new(fifo),
-                        write: ManuallyDrop::new(write),
-                    });
-                }
-                let (read, write) = auth.split_once(',')?;
-                let read: i32 = read.parse().ok()?;
-                let write: i32 = write.parse().ok()?;
-                if read < 0 || write < 0 {
-                    return None;
-                }
-                // SAFETY: cargo passes these descriptors open to the build
-                // scripts it names them to; they are checked to be pipes
-                // before any use and are never closed here (ManuallyDrop).
-                let read = ManuallyDrop::new(unsafe { File::from_raw_fd(read) });
-                let write = ManuallyDrop::new(unsafe { File::from_raw_fd(write) });
-                let is_pipe = |file: &File| file.metadata().is_ok_and(|m| m.file_type().is_fifo());
-                (is_pipe(&read) && is_pipe(&write)).then_some(Client { read, write })
-            }
-
-            /// Waits for a token, the byte read; `None` when the jobserver
-            /// fails.
-            pub fn acquire(&self) -> Option<u8> {
-                let mut byte = [0u8];
-                loop {
-                    match (&*self.read).read(&mut byte) {
-                        Ok(1) => return Some(byte[0]),
-                        Ok(_) => return None,
-                        Err(e) if e.kind() == ErrorKind::Interrupted => {}
-                        // A pipe left non-blocking by another client.
-                        Err(e) if e.kind() == ErrorKind::WouldBlock => {
-                            std::thread::sleep(std::time::Duration::from_millis(5));
-                        }
-                        Err(_) => return None,
-                    }
-                }
-            }
-
-            /// Gives a token back.
-            pub fn release(&self, token: u8) {
-                // A token that cannot be given back is lost to the build
-                // for its rest; nothing better can be done about it here.
-                let _ = (&*self.write).write_all(&[token]);
-            }
         }
     }
 }
