@@ -668,8 +668,7 @@ pub(crate) mod tests {
     fn decoding_rejects_malformed_answers() {
         let good = encode("x (1) ;".parse().unwrap());
         // Records: 0 `x`, 1 Open, 2 `1`, 3 Close, 4 `;`.
-        type Patch = fn(&mut Vec<u8>);
-        let cases: &[(&str, Patch, &str)] = &[
+        let cases: &[RefusalCase] = &[
             ("short", |b| b.truncate(10), "shorter than the header"),
             ("bad magic", |b| b[0] = 0, "magic"),
             ("bad version", |b| b[4] = 9, "version 9"),
@@ -742,17 +741,7 @@ pub(crate) mod tests {
                 "token 1: opening delimiter that is never closed",
             ),
         ];
-        for (name, patch, message) in cases {
-            let mut bytes = good.bytes.clone();
-            patch(&mut bytes);
-            let fault = decode(&bytes, &good.spans)
-                .map(|t| t.to_string())
-                .unwrap_err();
-            assert!(
-                fault.contains(message),
-                "{name}: got {fault:?}, expected a message with {message:?}"
-            );
-        }
+        assert_each_refused(&good.bytes, &good.spans, cases);
     }
 
     /// The compact form of a buffer of 20-byte records, as the engine
@@ -783,6 +772,28 @@ pub(crate) mod tests {
         out
     }
 
+    /// A malformed answer: its name, the patch that makes it from a good
+    /// one, and what the decoder's message says.
+    type RefusalCase = (&'static str, fn(&mut Vec<u8>), &'static str);
+
+    /// Each case's patch applied to a copy of `bytes` makes the decoder
+    /// refuse the answer with a message containing the case's text.
+    fn assert_each_refused(
+        bytes: &[u8],
+        spans: &[<Native as Backend>::Span],
+        cases: &[RefusalCase],
+    ) {
+        for (name, patch, message) in cases {
+            let mut patched = bytes.to_vec();
+            patch(&mut patched);
+            let fault = decode(&patched, spans).map(|t| t.to_string()).unwrap_err();
+            assert!(
+                fault.contains(message),
+                "{name}: got {fault:?}, expected a message with {message:?}"
+            );
+        }
+    }
+
     #[test]
     fn compact_answers_decode_as_the_fixed_form_does() {
         let long = format!("x(\"{}\")", "y".repeat(300));
@@ -809,8 +820,7 @@ pub(crate) mod tests {
         let compact = to_compact(&good.bytes);
         // Records: 0 `x` at 20 (6 bytes), 1 Open at 26 (9), 2 `1` at 35
         // (6), 3 Close at 41 (9), 4 `;` at 50 (6); texts at 56.
-        type Patch = fn(&mut Vec<u8>);
-        let cases: &[(&str, Patch, &str)] = &[
+        let cases: &[RefusalCase] = &[
             (
                 "unknown tag bits",
                 |b| b[20] |= 0x40,
@@ -861,17 +871,7 @@ pub(crate) mod tests {
                 "token 3: closing delimiter that does not match",
             ),
         ];
-        for (name, patch, message) in cases {
-            let mut bytes = compact.clone();
-            patch(&mut bytes);
-            let fault = decode(&bytes, &good.spans)
-                .map(|t| t.to_string())
-                .unwrap_err();
-            assert!(
-                fault.contains(message),
-                "{name}: got {fault:?}, expected a message with {message:?}"
-            );
-        }
+        assert_each_refused(&compact, &good.spans, cases);
     }
 
     /// `tokens` as the decoder should rebuild them once every record whose
