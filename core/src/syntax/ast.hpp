@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/box.hpp"
+#include "base/optional_box.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::syntax {
@@ -143,13 +144,13 @@ struct Type {
     Verbatim,
   } kind = Kind::Verbatim;
 
-  std::optional<QSelf> qself;          // Path
+  OptionalBox<QSelf> qself;            // Path
   Path path;                           // Path; Macro: the macro's path
   std::vector<Type> elems;             // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
   std::vector<BareFnArg> inputs;       // BareFn
   std::optional<Box<Type>> output;     // BareFn: return type when written
   std::vector<TypeParamBound> bounds;  // ImplTrait, TraitObject
-  std::optional<Lifetime> lifetime;    // Reference
+  OptionalBox<Lifetime> lifetime;      // Reference
   bool mutability = false;             // Ptr (`*mut`), Reference (`&mut`)
   TokenStream tokens;                  // the whole type as written
 
