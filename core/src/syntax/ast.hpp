@@ -143,6 +143,7 @@ struct Type {
     Tuple,
     Verbatim,
   } kind = Kind::Verbatim;
+  bool mutability = false;  // Ptr (`*mut`), Reference (`&mut`)
 
   OptionalBox<QSelf> qself;            // Path
   Path path;                           // Path; Macro: the macro's path
@@ -151,7 +152,6 @@ struct Type {
   std::optional<Box<Type>> output;     // BareFn: return type when written
   std::vector<TypeParamBound> bounds;  // ImplTrait, TraitObject
   OptionalBox<Lifetime> lifetime;      // Reference
-  bool mutability = false;             // Ptr (`*mut`), Reference (`&mut`)
   TokenStream tokens;                  // the whole type as written
 
   /// The inner type of Array/Slice/Ptr/Reference/Paren/Group.
@@ -240,14 +240,17 @@ struct Expr {
 /// `path = expr`.
 struct Meta {
   enum class Kind : std::uint8_t { Path, List, NameValue } kind = Kind::Path;
-  Path path;
-  // List:
+  // The small members first, packed beside `kind`. List:
   Delimiter delimiter = Delimiter::Parenthesis;
   SpanHandle delim_span = kCallSite;  // the group's span
   SpanHandle close_span = kCallSite;  // the closing delimiter
-  TokenStream list_tokens;            // the tokens between the delimiters
   // NameValue:
   SpanHandle eq_span = kCallSite;
+
+  Path path;
+  // List: the tokens between the delimiters.
+  TokenStream list_tokens;
+  // NameValue:
   std::optional<Box<Expr>> value;
 
   const Expr& name_value() const { return **value; }
