@@ -34,8 +34,13 @@ struct Fields {
 
   Fields(Style style, std::vector<T> fields) : style(style), fields(std::move(fields)) {}
 
-  /// The style of `fields` with no elements and no span.
-  static Fields empty_from(const syntax::Fields& fields) { return Fields(style_of(fields), {}); }
+  /// The style of `fields` with no elements and no span, with room for as
+  /// many elements as `fields` holds (each is read into one).
+  static Fields empty_from(const syntax::Fields& fields) {
+    std::vector<T> elements;
+    elements.reserve(fields.fields.size());
+    return Fields(style_of(fields), std::move(elements));
+  }
 
   std::size_t len() const { return fields.size(); }
   bool empty() const { return fields.empty(); }
@@ -85,8 +90,11 @@ class Data {
   /// supported", without a span.
   static Result<Data> try_empty_from(const syntax::Data& body) {
     switch (body.kind) {
-      case syntax::Data::Kind::Enum:
-        return Enum({});
+      case syntax::Data::Kind::Enum: {
+        std::vector<V> variants;
+        variants.reserve(body.variants.size());
+        return Enum(std::move(variants));
+      }
       case syntax::Data::Kind::Struct:
         return Struct(Fields<F>::empty_from(body.fields));
       case syntax::Data::Kind::Union:

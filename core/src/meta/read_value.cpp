@@ -288,6 +288,13 @@ Result<Unit> read_value(const syntax::Meta& item, std::optional<Callable>& out) 
   return CallableReader(out).read(item);
 }
 
+Result<Unit> read_value(const syntax::Meta& item, OptionalBox<Callable>& out) {
+  std::optional<Callable> value;
+  Result<Unit> r = CallableReader(value).read(item);
+  if (value) out = std::move(*value);
+  return r;
+}
+
 Result<Unit> read_value(const syntax::Meta& item, SpannedValue<bool>& out) { return read_spanned(item, out); }
 Result<Unit> read_value(const syntax::Meta& item, SpannedValue<std::string>& out) { return read_spanned(item, out); }
 Result<Unit> read_value(const syntax::Meta& item, SpannedValue<PathList>& out) { return read_spanned(item, out); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
@@ -65,6 +66,8 @@ Result<Unit> read_path_list(std::span<const NestedMeta> items, PathList& out);
 /// type `kind`" (a string literal is `lit`), at the expression inside any
 /// invisible groups. Words and lists get the default errors.
 Result<Unit> read_value(const syntax::Meta& item, std::optional<Callable>& out);
+/// The same into a heap slot, for a record that rarely has the value.
+Result<Unit> read_value(const syntax::Meta& item, OptionalBox<Callable>& out);
 
 /// The value as its plain reader reads it, spanned by `value_span`.
 Result<Unit> read_value(const syntax::Meta& item, SpannedValue<bool>& out);

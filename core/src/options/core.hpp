@@ -10,6 +10,7 @@
 
 #include "ast/data.hpp"
 #include "base/expected.hpp"
+#include "base/optional_box.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/default_expression.hpp"
@@ -27,10 +28,10 @@ struct Core {
   syntax::Ident ident;
   syntax::Generics generics;
   /// `default_` because `default` is a keyword.
-  std::optional<DefaultExpression> default_;
+  OptionalBox<DefaultExpression> default_;
   /// snake_case for an enum, none for a struct, unless the keyword says.
   util::CaseRule rename_all = util::CaseRule::None;
-  std::optional<PostfixTransform> post_transform;
+  OptionalBox<PostfixTransform> post_transform;
   ast::Data<InputVariant, InputField> data;
   std::optional<std::vector<syntax::WherePredicate>> bound;
   /// Absent when not written (readers treat it as false).

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/expected.hpp"
+#include "base/optional_box.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
@@ -18,8 +19,8 @@ namespace feldane::options {
 
 struct FromMetaOptions {
   Core base;
-  std::optional<meta::Callable> from_word_;  // keyword `from_word`; see from_word()
-  std::optional<meta::Callable> from_none;
+  OptionalBox<meta::Callable> from_word_;  // keyword `from_word`; see from_word()
+  OptionalBox<meta::Callable> from_none;
 
   explicit FromMetaOptions(Core base) : base(std::move(base)) {}
 

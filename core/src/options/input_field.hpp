@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
@@ -53,9 +54,9 @@ struct InputField {
   /// The field's type, in the item the record was read from.
   FieldType ty;
   /// `default_` because `default` is a keyword.
-  std::optional<DefaultExpression> default_;
-  std::optional<meta::Callable> with;
-  std::optional<PostfixTransform> post_transform;
+  OptionalBox<DefaultExpression> default_;
+  OptionalBox<meta::Callable> with;
+  OptionalBox<PostfixTransform> post_transform;
   std::optional<meta::SpannedValue<bool>> skip;
   meta::Flag flatten;
   std::optional<bool> multiple;

@@ -32,9 +32,9 @@ Result<Unit> read_once(const syntax::Meta& item, std::optional<T>& slot) {
 }
 
 /// Reads a value of which the later one wins.
-template <class T, class Read>
-Result<Unit> read_latest(const syntax::Meta& item, std::optional<T>& slot, Read read) {
-  T value{};
+template <class Slot, class Read>
+Result<Unit> read_latest(const syntax::Meta& item, Slot& slot, Read read) {
+  typename Slot::value_type value{};
   Result<Unit> r = read(item, value);
   if (!r.ok()) return r;
   slot = std::move(value);
@@ -91,16 +91,16 @@ Keyword Keyword::name_text(std::string_view name, std::optional<std::string>& ou
 Keyword Keyword::alias(std::string_view name, std::vector<meta::SpannedValue<std::string>>& out) {
   return Keyword(name, ValueForm::Alias, Target{.aliases = &out});
 }
-Keyword Keyword::default_expression(std::string_view name, std::optional<DefaultExpression>& out) {
+Keyword Keyword::default_expression(std::string_view name, OptionalBox<DefaultExpression>& out) {
   return Keyword(name, ValueForm::Default, Target{.default_expression = &out});
 }
-Keyword Keyword::callable(std::string_view name, std::optional<meta::Callable>& out) {
+Keyword Keyword::callable(std::string_view name, OptionalBox<meta::Callable>& out) {
   return Keyword(name, ValueForm::Callable, Target{.callable = &out});
 }
-Keyword Keyword::callable_at_path(std::string_view name, std::optional<meta::Callable>& out) {
+Keyword Keyword::callable_at_path(std::string_view name, OptionalBox<meta::Callable>& out) {
   return Keyword(name, ValueForm::CallableAtPath, Target{.callable = &out});
 }
-Keyword Keyword::transform(std::string_view name, std::optional<PostfixTransform>& out) {
+Keyword Keyword::transform(std::string_view name, OptionalBox<PostfixTransform>& out) {
   return Keyword(name, ValueForm::Transform, Target{.transform = &out});
 }
 Keyword Keyword::case_rule(std::string_view name, util::CaseRule& out) {
@@ -124,7 +124,7 @@ Keyword Keyword::variant_shapes(std::string_view name, std::optional<DataShape>&
 Keyword Keyword::path(std::string_view name, std::optional<syntax::Path>& out) {
   return Keyword(name, ValueForm::Path, Target{.path = &out});
 }
-Keyword Keyword::from_ident(std::string_view name, bool& out, std::optional<DefaultExpression>& container_default) {
+Keyword Keyword::from_ident(std::string_view name, bool& out, OptionalBox<DefaultExpression>& container_default) {
   Keyword k(name, ValueForm::FromIdent, Target{.from_ident = &out});
   k.container_default_ = &container_default;
   return k;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
@@ -64,10 +65,10 @@ class Keyword {
   static Keyword spanned_bool(std::string_view name, std::optional<meta::SpannedValue<bool>>& out);
   static Keyword name_text(std::string_view name, std::optional<std::string>& out);
   static Keyword alias(std::string_view name, std::vector<meta::SpannedValue<std::string>>& out);
-  static Keyword default_expression(std::string_view name, std::optional<DefaultExpression>& out);
-  static Keyword callable(std::string_view name, std::optional<meta::Callable>& out);
-  static Keyword callable_at_path(std::string_view name, std::optional<meta::Callable>& out);
-  static Keyword transform(std::string_view name, std::optional<PostfixTransform>& out);
+  static Keyword default_expression(std::string_view name, OptionalBox<DefaultExpression>& out);
+  static Keyword callable(std::string_view name, OptionalBox<meta::Callable>& out);
+  static Keyword callable_at_path(std::string_view name, OptionalBox<meta::Callable>& out);
+  static Keyword transform(std::string_view name, OptionalBox<PostfixTransform>& out);
   static Keyword case_rule(std::string_view name, util::CaseRule& out);
   static Keyword where_predicates(std::string_view name, std::optional<std::vector<syntax::WherePredicate>>& out);
   static Keyword path_list(std::string_view name, meta::PathList& out);
@@ -77,7 +78,7 @@ class Keyword {
   static Keyword path(std::string_view name, std::optional<syntax::Path>& out);
   /// Sets `out` and makes `container_default` the trait default at the
   /// keyword, replacing whatever was there.
-  static Keyword from_ident(std::string_view name, bool& out, std::optional<DefaultExpression>& container_default);
+  static Keyword from_ident(std::string_view name, bool& out, OptionalBox<DefaultExpression>& container_default);
 
   std::string_view name() const { return name_; }
   ValueForm form() const { return form_; }
@@ -100,9 +101,9 @@ class Keyword {
     std::optional<meta::SpannedValue<bool>>* spanned_bool;
     std::optional<std::string>* text;
     std::vector<meta::SpannedValue<std::string>>* aliases;
-    std::optional<DefaultExpression>* default_expression;
-    std::optional<meta::Callable>* callable;
-    std::optional<PostfixTransform>* transform;
+    OptionalBox<DefaultExpression>* default_expression;
+    OptionalBox<meta::Callable>* callable;
+    OptionalBox<PostfixTransform>* transform;
     util::CaseRule* case_rule;
     std::optional<std::vector<syntax::WherePredicate>>* predicates;
     meta::PathList* paths;
@@ -118,7 +119,7 @@ class Keyword {
   std::string_view name_;
   ValueForm form_ = ValueForm::Flag;
   Target target_{nullptr};
-  std::optional<DefaultExpression>* container_default_ = nullptr;  // FromIdent
+  OptionalBox<DefaultExpression>* container_default_ = nullptr;  // FromIdent
 };
 
 /// The keywords of one record and of the records it hands on to, in the

@@ -7,7 +7,7 @@
 
 namespace feldane::options {
 
-Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Meta& item) {
+Result<Unit> read_postfix_transform(OptionalBox<PostfixTransform>& slot, const syntax::Meta& item) {
   const syntax::Ident* written = item.path.get_ident();
   if (written == nullptr) stop("internal error: a transform keyword that is not an identifier");
   const syntax::Ident keyword{std::string(written->unraw()), written->span};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"
 
@@ -24,6 +25,6 @@ struct PostfixTransform {
 /// makes this one an error at the item: "Duplicate field" for the same
 /// keyword, the mutual-exclusion message for the other; its value is then
 /// not read.
-Result<Unit> read_postfix_transform(std::optional<PostfixTransform>& slot, const syntax::Meta& item);
+Result<Unit> read_postfix_transform(OptionalBox<PostfixTransform>& slot, const syntax::Meta& item);
 
 }  // namespace feldane::options

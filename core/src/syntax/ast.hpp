@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/box.hpp"
+#include "base/optional_box.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::syntax {
@@ -142,15 +143,15 @@ struct Type {
     Tuple,
     Verbatim,
   } kind = Kind::Verbatim;
+  bool mutability = false;  // Ptr (`*mut`), Reference (`&mut`)
 
-  std::optional<QSelf> qself;          // Path
+  OptionalBox<QSelf> qself;            // Path
   Path path;                           // Path; Macro: the macro's path
   std::vector<Type> elems;             // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
   std::vector<BareFnArg> inputs;       // BareFn
   std::optional<Box<Type>> output;     // BareFn: return type when written
   std::vector<TypeParamBound> bounds;  // ImplTrait, TraitObject
-  std::optional<Lifetime> lifetime;    // Reference
-  bool mutability = false;             // Ptr (`*mut`), Reference (`&mut`)
+  OptionalBox<Lifetime> lifetime;      // Reference
   TokenStream tokens;                  // the whole type as written
 
   /// The inner type of Array/Slice/Ptr/Reference/Paren/Group.
@@ -239,14 +240,17 @@ struct Expr {
 /// `path = expr`.
 struct Meta {
   enum class Kind : std::uint8_t { Path, List, NameValue } kind = Kind::Path;
-  Path path;
-  // List:
+  // The small members first, packed beside `kind`. List:
   Delimiter delimiter = Delimiter::Parenthesis;
   SpanHandle delim_span = kCallSite;  // the group's span
   SpanHandle close_span = kCallSite;  // the closing delimiter
-  TokenStream list_tokens;            // the tokens between the delimiters
   // NameValue:
   SpanHandle eq_span = kCallSite;
+
+  Path path;
+  // List: the tokens between the delimiters.
+  TokenStream list_tokens;
+  // NameValue:
   std::optional<Box<Expr>> value;
 
   const Expr& name_value() const { return **value; }

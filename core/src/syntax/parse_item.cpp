@@ -5,6 +5,28 @@ namespace feldane::syntax {
 
 namespace {
 
+/// How many fields (or variants) `v`, the contents of a group, holds at
+/// most: one more than its commas outside groups and angle brackets. Only a
+/// capacity to reserve, so that a wide item's nodes are not stored in a
+/// buffer up to twice their size: a `>` of `->` or inside an invisible
+/// group may throw it off, which costs no more than a reallocation.
+std::size_t count_items(TokenView v) {
+  std::size_t commas = 0;
+  std::size_t angles = 0;
+  for (std::size_t i = 0; i < v.size(); i = next_tree(v, i)) {
+    const Token& t = v[i];
+    if (t.kind != TokenKind::Punct) continue;
+    if (t.punct == '<') {
+      ++angles;
+    } else if (t.punct == '>' && angles > 0 && !(i > 0 && v[i - 1].is_punct('-'))) {
+      --angles;
+    } else if (t.punct == ',' && angles == 0) {
+      ++commas;
+    }
+  }
+  return commas + 1;
+}
+
 /// The fields of a `{...}` or `(...)` group at the cursor.
 ParseResult<Fields> parse_fields(Cursor& c, bool named) {
   Fields fields;
@@ -12,6 +34,7 @@ ParseResult<Fields> parse_fields(Cursor& c, bool named) {
   fields.delim_span = c.peek()->span;
   fields.close_span = c.group_close_span();
   Cursor inner = c.group_cursor();
+  fields.fields.reserve(count_items(inner.rest()));
   while (!inner.eof()) {
     auto field = named ? parse_named_field(inner) : parse_unnamed_field(inner);
     if (!field) return std::move(field).error();
@@ -68,6 +91,7 @@ ParseResult<Unit> parse_enum_body(Cursor& c, DeriveInput& input) {
   input.data.brace_span = c.peek()->span;
   input.data.brace_close_span = c.group_close_span();
   Cursor inner = c.group_cursor();
+  input.data.variants.reserve(count_items(inner.rest()));
   while (!inner.eof()) {
     auto v = parse_variant(inner);
     if (!v) return std::move(v).error();

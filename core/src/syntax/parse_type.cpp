@@ -315,7 +315,7 @@ ParseResult<Type> parse_type_inner(Cursor& c, bool allow_plus) {
     auto qp = parse_qualified_path(c, false);
     if (!qp) return std::move(qp).error();
     ty.path = std::move(qp->path);
-    ty.qself = std::move(qp->qself);
+    if (qp->qself) ty.qself = std::move(*qp->qself);
     if (!ty.qself && c.peek_punct('!') && c.peek(1) && c.peek(1)->is_open() &&
         ty.path.segments.back().arguments.kind == PathArguments::Kind::None) {
       c.advance();

@@ -37,10 +37,14 @@ Token Token::literal(std::string_view text, SpanHandle span) {
   return t;
 }
 
-// A chunk is this header followed by its bytes, in one allocation.
+// A chunk is this header followed by its bytes, in one allocation; texts
+// are kept in its first `used` bytes.
 struct TextStore::Chunk {
   Chunk* next;
   std::size_t size;
+  std::size_t used;
+  char* bytes() { return reinterpret_cast<char*>(this + 1); }
+  std::size_t left() const { return size - used; }
 };
 
 namespace {
@@ -50,17 +54,12 @@ constexpr std::size_t kLargestChunk = 64 * 1024;
 
 }  // namespace
 
-TextStore::TextStore(TextStore&& other) noexcept
-    : chunks_(std::exchange(other.chunks_, nullptr)),
-      free_(std::exchange(other.free_, nullptr)),
-      left_(std::exchange(other.left_, 0)) {}
+TextStore::TextStore(TextStore&& other) noexcept : chunks_(std::exchange(other.chunks_, nullptr)) {}
 
 TextStore& TextStore::operator=(TextStore&& other) noexcept {
   if (this != &other) {
     TextStore old(std::move(*this));
     chunks_ = std::exchange(other.chunks_, nullptr);
-    free_ = std::exchange(other.free_, nullptr);
-    left_ = std::exchange(other.left_, 0);
   }
   return *this;
 }
@@ -74,26 +73,25 @@ TextStore::~TextStore() {
 }
 
 void TextStore::reserve(std::size_t bytes) {
-  if (bytes <= left_) return;
+  if (bytes <= (chunks_ == nullptr ? 0 : chunks_->left())) return;
   // Small streams (a node's own tokens) get a chunk of just their size;
   // streams that keep growing get chunks twice as large each time.
   const std::size_t grown = chunks_ == nullptr ? 0 : std::min(chunks_->size * 2, kLargestChunk);
   const std::size_t size = std::max({grown, bytes, kSmallestChunk});
   auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + size));
   chunk->size = size;
+  chunk->used = 0;
   chunk->next = chunks_;
   chunks_ = chunk;
-  free_ = reinterpret_cast<char*>(chunk + 1);
-  left_ = size;
 }
 
 std::string_view TextStore::keep(std::string_view text) {
+  if (text.empty()) return {};
   reserve(text.size());
-  std::memcpy(free_, text.data(), text.size());
-  const std::string_view kept(free_, text.size());
-  free_ += text.size();
-  left_ -= text.size();
-  return kept;
+  char* at = chunks_->bytes() + chunks_->used;
+  std::memcpy(at, text.data(), text.size());
+  chunks_->used += text.size();
+  return {at, text.size()};
 }
 
 void TextStore::take(TextStore&& other) {
@@ -109,8 +107,6 @@ void TextStore::take(TextStore&& other) {
   last->next = chunks_->next;
   chunks_->next = other.chunks_;
   other.chunks_ = nullptr;
-  other.free_ = nullptr;
-  other.left_ = 0;
 }
 
 TokenStream::TokenStream(const TokenStream& other) { append(other.view()); }

@@ -177,7 +177,9 @@ static_assert(sizeof(Token) == 24, "the span lies in the padding of the text");
 using TokenView = std::span<const Token>;
 
 /// The bytes of the token texts of one stream, in chunks that never move:
-/// handing the chunks to another store keeps every text where it is.
+/// handing the chunks to another store keeps every text where it is. One
+/// pointer wide (the newest chunk's header says how much of it is used), as
+/// every syntax node that keeps its tokens holds one.
 class TextStore {
  public:
   TextStore() = default;
@@ -198,8 +200,6 @@ class TextStore {
  private:
   struct Chunk;
   Chunk* chunks_ = nullptr;  // newest first
-  char* free_ = nullptr;
-  std::size_t left_ = 0;
 };
 
 /// An owned, balanced sequence of tokens. The texts of its tokens are in

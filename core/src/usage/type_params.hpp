@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/box.hpp"
+#include "base/optional_box.hpp"
 #include "syntax/ast.hpp"
 #include "usage/options.hpp"
 #include "util/ident_set.hpp"
@@ -48,6 +49,11 @@ IdentifierRefSet uses_type_params(const Box<T>& node, const Options& options, co
 /// An optional node contributes what it holds, or nothing.
 template <class T>
 IdentifierRefSet uses_type_params(const std::optional<T>& node, const Options& options, const IdentifierSet& type_set) {
+  if (!node) return IdentifierRefSet{};
+  return uses_type_params(*node, options, type_set);
+}
+template <class T>
+IdentifierRefSet uses_type_params(const OptionalBox<T>& node, const Options& options, const IdentifierSet& type_set) {
   if (!node) return IdentifierRefSet{};
   return uses_type_params(*node, options, type_set);
 }
