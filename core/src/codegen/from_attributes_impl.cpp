@@ -29,13 +29,12 @@ syntax::Path FromAttributesImpl::trait_bound() const {
 
 void FromAttributesImpl::to_tokens(TokenStream& out) const {
   if (base_.data.is_newtype()) {
-    wrap_with(out, [&](TokenBuilder& b) {
-      newtype_method(b, base_, kFromAttributesSignature, "::feldane::FromAttributes", "from_attributes", param);
-    });
+    newtype_impl(out, trait_path(), trait_bound(), base_, kFromAttributesSignature, "::feldane::FromAttributes",
+                 "from_attributes", param);
     return;
   }
   const OuterMethod m{kFromAttributesSignature, false, true};
-  wrap_with(out, [&](TokenBuilder& b) { outer_method(b, *this, m, *this); });
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

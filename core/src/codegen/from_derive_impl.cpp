@@ -64,13 +64,12 @@ void FromDeriveInputImpl::members_after_attrs(TokenBuilder& b) const {
 
 void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
   if (base_.data.is_newtype()) {
-    wrap_with(out, [&](TokenBuilder& b) {
-      newtype_method(b, base_, kFromDeriveInputSignature, "::feldane::FromDeriveInput", "from_derive_input", param);
-    });
+    newtype_impl(out, trait_path(), trait_bound(), base_, kFromDeriveInputSignature, "::feldane::FromDeriveInput",
+                 "from_derive_input", param);
     return;
   }
   const OuterMethod m{kFromDeriveInputSignature, from_ident, true};
-  wrap_with(out, [&](TokenBuilder& b) { outer_method(b, *this, m, *this); });
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

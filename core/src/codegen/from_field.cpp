@@ -27,7 +27,7 @@ void FromFieldImpl::members_before_attrs(TokenBuilder& b) const {
 
 void FromFieldImpl::to_tokens(TokenStream& out) const {
   const OuterMethod m{"fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self>", from_ident};
-  wrap_with(out, [&](TokenBuilder& b) { outer_method(b, *this, m, *this); });
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

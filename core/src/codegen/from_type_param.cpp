@@ -30,7 +30,7 @@ void FromTypeParamImpl::members_before_attrs(TokenBuilder& b) const {
 void FromTypeParamImpl::to_tokens(TokenStream& out) const {
   const OuterMethod m{"fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self>",
                       from_ident};
-  wrap_with(out, [&](TokenBuilder& b) { outer_method(b, *this, m, *this); });
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

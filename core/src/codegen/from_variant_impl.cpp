@@ -39,7 +39,7 @@ void FromVariantImpl::members_after_attrs(TokenBuilder& b) const {
 void FromVariantImpl::to_tokens(TokenStream& out) const {
   const OuterMethod m{"fn from_variant(__variant: &::feldane::export::syn::Variant) -> ::feldane::Result<Self>",
                       from_ident};
-  wrap_with(out, [&](TokenBuilder& b) { outer_method(b, *this, m, *this); });
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

@@ -1,6 +1,7 @@
 #include "codegen/outer_body.hpp"
 
 #include "codegen/extract_attribute.hpp"
+#include "codegen/outer_from_impl.hpp"
 
 namespace feldane::codegen {
 
@@ -46,6 +47,25 @@ void newtype_method(TokenBuilder& b, const TraitImpl& base, std::string_view sig
   b.text(trait_path).text("::").text(method).text("(").text(param).text(")?))");
   post_transform(b, base);
   b.text("}");
+}
+
+void outer_impl(TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                const OuterParts& parts, const OuterMethod& method, const OuterMethodParts& own) {
+  TokenBuilder b(out);
+  open_impl(parts.base(), trait_path, trait_bound, b);
+  outer_method(b, parts, method, own);
+  b.at(syntax::kCallSite).text("}");
+  b.close();
+}
+
+void newtype_impl(TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                  const TraitImpl& base, std::string_view signature, std::string_view trait_text,
+                  std::string_view method, std::string_view param) {
+  TokenBuilder b(out);
+  open_impl(base, trait_path, trait_bound, b);
+  newtype_method(b, base, signature, trait_text, method, param);
+  b.at(syntax::kCallSite).text("}");
+  b.close();
 }
 
 void default_declaration(TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param) {

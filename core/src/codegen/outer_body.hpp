@@ -9,6 +9,7 @@
 #include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
 #include "options/magic_field.hpp"
+#include "syntax/ast.hpp"
 #include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 
@@ -56,6 +57,16 @@ void outer_method(syntax::TokenBuilder& b, const OuterParts& parts, const OuterM
 /// node to its inner type.
 void newtype_method(syntax::TokenBuilder& b, const TraitImpl& base, std::string_view signature,
                     std::string_view trait_path, std::string_view method, std::string_view param);
+
+/// Appends the impl block of `trait_path` (the used type parameters bound
+/// by `trait_bound`, see `open_impl`) holding the method that
+/// `outer_method` writes.
+void outer_impl(syntax::TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                const OuterParts& parts, const OuterMethod& method, const OuterMethodParts& own);
+/// The same holding the method that `newtype_method` writes.
+void newtype_impl(syntax::TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                  const TraitImpl& base, std::string_view signature, std::string_view trait_text,
+                  std::string_view method, std::string_view param);
 
 /// With `from_ident`: `let __default: Self = ::feldane::export::From::from(
 /// ::feldane::export::Clone::clone(&<param>.ident));`. Otherwise the
