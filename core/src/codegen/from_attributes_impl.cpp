@@ -4,6 +4,7 @@
 
 namespace feldane::codegen {
 
+using syntax::TokenBuilder;
 using syntax::TokenStream;
 
 namespace {
@@ -16,6 +17,7 @@ constexpr std::string_view kFromAttributesSignature =
 FromAttributesImpl FromAttributesImpl::from_options(const options::FromAttributesOptions& options) {
   FromAttributesImpl g;
   g.take_outer(options.base, "__di");
+  g.param_is_attrs = true;
   return g;
 }
 
@@ -27,12 +29,12 @@ syntax::Path FromAttributesImpl::trait_bound() const {
 
 void FromAttributesImpl::to_tokens(TokenStream& out) const {
   if (base_.data.is_newtype()) {
-    wrap(newtype_method(base_, kFromAttributesSignature, "::feldane::FromAttributes", "from_attributes", param), out);
+    newtype_impl(out, trait_path(), trait_bound(), base_, kFromAttributesSignature, "::feldane::FromAttributes",
+                 "from_attributes", param);
     return;
   }
-  OuterMethod m = method(kFromAttributesSignature);
-  m.names_type = true;
-  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
+  const OuterMethod m{kFromAttributesSignature, false, true};
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

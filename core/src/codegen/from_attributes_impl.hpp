@@ -6,7 +6,7 @@
 #pragma once
 
 #include "codegen/attrs_field.hpp"
-#include "codegen/extract_attribute.hpp"
+#include "codegen/outer_body.hpp"
 #include "codegen/outer_from_impl.hpp"
 #include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
@@ -17,9 +17,7 @@
 
 namespace feldane::codegen {
 
-class FromAttributesImpl : public OuterFromImpl<FromAttributesImpl>,
-                           public ExtractAttribute<FromAttributesImpl>,
-                           public OuterParts {
+class FromAttributesImpl : public OuterFromImpl<FromAttributesImpl>, public OuterMethodParts, public OuterParts {
  public:
   /// Borrows from `options`, which must outlive the result.
   static FromAttributesImpl from_options(const options::FromAttributesOptions& options);
@@ -28,8 +26,6 @@ class FromAttributesImpl : public OuterFromImpl<FromAttributesImpl>,
   /// `::feldane::FromMeta` for the readable fields; a newtype delegates to
   /// its inner type, which must then read attributes itself.
   syntax::Path trait_bound() const;
-  /// The parameter itself: it already is the slice of attributes.
-  syntax::TokenStream attrs_accessor() const { return param_name(); }
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

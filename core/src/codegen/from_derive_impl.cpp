@@ -46,34 +46,30 @@ void data_member(TokenBuilder& b, const options::ForwardedField& data) {
 
 }  // namespace
 
+void FromDeriveInputImpl::checks(TokenBuilder& b) const {
+  if (supports != nullptr) b.node(*supports).text("__errors.handle(__validate_body(&__di.data));");
+}
+
+void FromDeriveInputImpl::members_before_attrs(TokenBuilder& b) const {
+  if (ident != nullptr) magic_clone(b, *ident, param, ".ident");
+  if (generics != nullptr) {
+    magic_member(b, *generics, "::feldane::FromGenerics::from_generics(&", param, ".generics)", "?");
+  }
+  if (vis != nullptr) magic_clone(b, *vis, param, ".vis");
+}
+
+void FromDeriveInputImpl::members_after_attrs(TokenBuilder& b) const {
+  if (data != nullptr) data_member(b, *data);
+}
+
 void FromDeriveInputImpl::to_tokens(TokenStream& out) const {
   if (base_.data.is_newtype()) {
-    wrap(newtype_method(base_, kFromDeriveInputSignature, "::feldane::FromDeriveInput", "from_derive_input", param),
-         out);
+    newtype_impl(out, trait_path(), trait_bound(), base_, kFromDeriveInputSignature, "::feldane::FromDeriveInput",
+                 "from_derive_input", param);
     return;
   }
-  OuterMethod m = method(kFromDeriveInputSignature);
-  m.from_ident = from_ident;
-  m.names_type = true;
-  if (supports != nullptr) {
-    TokenBuilder checks;
-    checks.node(*supports);
-    checks.text("__errors.handle(__validate_body(&__di.data));");
-    m.checks = std::move(checks).finish();
-  }
-  TokenBuilder before;
-  if (ident != nullptr) magic_clone(before, *ident, param, ".ident");
-  if (generics != nullptr) {
-    magic_member(before, *generics, "::feldane::FromGenerics::from_generics(&", param, ".generics)", "?");
-  }
-  if (vis != nullptr) magic_clone(before, *vis, param, ".vis");
-  m.members_before_attrs = std::move(before).finish();
-  if (data != nullptr) {
-    TokenBuilder after;
-    data_member(after, *data);
-    m.members_after_attrs = std::move(after).finish();
-  }
-  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
+  const OuterMethod m{kFromDeriveInputSignature, from_ident, true};
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "codegen/attrs_field.hpp"
-#include "codegen/extract_attribute.hpp"
+#include "codegen/outer_body.hpp"
 #include "codegen/outer_from_impl.hpp"
 #include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
@@ -21,9 +21,7 @@
 
 namespace feldane::codegen {
 
-class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>,
-                            public ExtractAttribute<FromDeriveInputImpl>,
-                            public OuterParts {
+class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>, public OuterMethodParts, public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
   const options::MagicField* generics = nullptr;
@@ -39,6 +37,11 @@ class FromDeriveInputImpl : public OuterFromImpl<FromDeriveInputImpl>,
   /// `::feldane::FromMeta` for the readable fields; a newtype delegates to
   /// its inner type, which must then read derive inputs itself.
   syntax::Path trait_bound() const;
+
+  /// The parts of `outer_method` that are this generator's own.
+  void checks(syntax::TokenBuilder& b) const override;
+  void members_before_attrs(syntax::TokenBuilder& b) const override;
+  void members_after_attrs(syntax::TokenBuilder& b) const override;
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

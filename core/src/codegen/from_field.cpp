@@ -19,15 +19,15 @@ FromFieldImpl FromFieldImpl::from_options(const options::FromFieldOptions& optio
 syntax::Path FromFieldImpl::trait_path() const { return fixed_path("::feldane::FromField"); }
 syntax::Path FromFieldImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
-void FromFieldImpl::to_tokens(TokenStream& out) const {
-  OuterMethod m = method("fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self>");
-  m.from_ident = from_ident;
-  TokenBuilder b;
+void FromFieldImpl::members_before_attrs(TokenBuilder& b) const {
   if (ident != nullptr) magic_clone(b, *ident, param, ".ident");
   if (ty != nullptr) magic_clone(b, *ty, param, ".ty");
   if (vis != nullptr) magic_clone(b, *vis, param, ".vis");
-  m.members_before_attrs = std::move(b).finish();
-  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
+}
+
+void FromFieldImpl::to_tokens(TokenStream& out) const {
+  const OuterMethod m{"fn from_field(__field: &::feldane::export::syn::Field) -> ::feldane::Result<Self>", from_ident};
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

@@ -19,18 +19,18 @@ FromTypeParamImpl FromTypeParamImpl::from_options(const options::FromTypeParamOp
 syntax::Path FromTypeParamImpl::trait_path() const { return fixed_path("::feldane::FromTypeParam"); }
 syntax::Path FromTypeParamImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
-void FromTypeParamImpl::to_tokens(TokenStream& out) const {
-  OuterMethod m =
-      method("fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self>");
-  m.from_ident = from_ident;
-  TokenBuilder b;
+void FromTypeParamImpl::members_before_attrs(TokenBuilder& b) const {
   if (ident != nullptr) magic_clone(b, *ident, param, ".ident");
   if (bounds != nullptr)
     magic_call(b, *bounds, "::feldane::export::Iterator::collect::<::feldane::export::Vec<_>>",
                "::feldane::export::IntoIterator::into_iter(::feldane::export::Clone::clone(&", param, ".bounds))");
   if (default_ != nullptr) magic_clone(b, *default_, param, ".default");
-  m.members_before_attrs = std::move(b).finish();
-  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
+}
+
+void FromTypeParamImpl::to_tokens(TokenStream& out) const {
+  const OuterMethod m{"fn from_type_param(__type_param: &::feldane::export::syn::TypeParam) -> ::feldane::Result<Self>",
+                      from_ident};
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

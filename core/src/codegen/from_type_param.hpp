@@ -5,7 +5,7 @@
 #pragma once
 
 #include "codegen/attrs_field.hpp"
-#include "codegen/extract_attribute.hpp"
+#include "codegen/outer_body.hpp"
 #include "codegen/outer_from_impl.hpp"
 #include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
@@ -17,9 +17,7 @@
 
 namespace feldane::codegen {
 
-class FromTypeParamImpl : public OuterFromImpl<FromTypeParamImpl>,
-                          public ExtractAttribute<FromTypeParamImpl>,
-                          public OuterParts {
+class FromTypeParamImpl : public OuterFromImpl<FromTypeParamImpl>, public OuterMethodParts, public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
   const options::MagicField* bounds = nullptr;
@@ -31,6 +29,9 @@ class FromTypeParamImpl : public OuterFromImpl<FromTypeParamImpl>,
 
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
+
+  /// The parts of `outer_method` that are this generator's own.
+  void members_before_attrs(syntax::TokenBuilder& b) const override;
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

@@ -20,27 +20,26 @@ FromVariantImpl FromVariantImpl::from_options(const options::FromVariantOptions&
 syntax::Path FromVariantImpl::trait_path() const { return fixed_path("::feldane::FromVariant"); }
 syntax::Path FromVariantImpl::trait_bound() const { return fixed_path("::feldane::FromMeta"); }
 
-void FromVariantImpl::to_tokens(TokenStream& out) const {
-  OuterMethod m = method("fn from_variant(__variant: &::feldane::export::syn::Variant) -> ::feldane::Result<Self>");
-  m.from_ident = from_ident;
-  if (supports != nullptr) {
-    TokenBuilder checks;
-    checks.text("__errors.handle(").node(*supports).text(".check(&__variant.fields));");
-    m.checks = std::move(checks).finish();
-  }
-  TokenBuilder before;
-  if (ident != nullptr) magic_clone(before, *ident, param, ".ident");
+void FromVariantImpl::checks(TokenBuilder& b) const {
+  if (supports != nullptr) b.text("__errors.handle(").node(*supports).text(".check(&__variant.fields));");
+}
+
+void FromVariantImpl::members_before_attrs(TokenBuilder& b) const {
+  if (ident != nullptr) magic_clone(b, *ident, param, ".ident");
   if (discriminant != nullptr) {
-    magic_member(before, *discriminant, "", param, ".discriminant.as_ref().map",
+    magic_member(b, *discriminant, "", param, ".discriminant.as_ref().map",
                  "(|(_, expr)| ::feldane::export::Clone::clone(expr))");
   }
-  m.members_before_attrs = std::move(before).finish();
-  if (fields != nullptr) {
-    TokenBuilder after;
-    magic_member(after, *fields, "::feldane::ast::Fields::try_from(&", param, ".fields)", "?");
-    m.members_after_attrs = std::move(after).finish();
-  }
-  wrap(outer_method(base_, forward_attrs_, std::move(m)), out);
+}
+
+void FromVariantImpl::members_after_attrs(TokenBuilder& b) const {
+  if (fields != nullptr) magic_member(b, *fields, "::feldane::ast::Fields::try_from(&", param, ".fields)", "?");
+}
+
+void FromVariantImpl::to_tokens(TokenStream& out) const {
+  const OuterMethod m{"fn from_variant(__variant: &::feldane::export::syn::Variant) -> ::feldane::Result<Self>",
+                      from_ident};
+  outer_impl(out, trait_path(), trait_bound(), *this, m, *this);
 }
 
 }  // namespace feldane::codegen

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "codegen/attrs_field.hpp"
-#include "codegen/extract_attribute.hpp"
+#include "codegen/outer_body.hpp"
 #include "codegen/outer_from_impl.hpp"
 #include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
@@ -19,9 +19,7 @@
 
 namespace feldane::codegen {
 
-class FromVariantImpl : public OuterFromImpl<FromVariantImpl>,
-                        public ExtractAttribute<FromVariantImpl>,
-                        public OuterParts {
+class FromVariantImpl : public OuterFromImpl<FromVariantImpl>, public OuterMethodParts, public OuterParts {
  public:
   /// The user's magic fields, each nullptr when the struct lacks it.
   const options::MagicField* fields = nullptr;
@@ -34,6 +32,11 @@ class FromVariantImpl : public OuterFromImpl<FromVariantImpl>,
 
   syntax::Path trait_path() const;
   syntax::Path trait_bound() const;
+
+  /// The parts of `outer_method` that are this generator's own.
+  void checks(syntax::TokenBuilder& b) const override;
+  void members_before_attrs(syntax::TokenBuilder& b) const override;
+  void members_after_attrs(syntax::TokenBuilder& b) const override;
 
   /// Appends the impl block.
   void to_tokens(syntax::TokenStream& out) const;

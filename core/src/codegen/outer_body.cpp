@@ -1,21 +1,27 @@
 #include "codegen/outer_body.hpp"
 
-#include <utility>
+#include "codegen/extract_attribute.hpp"
+#include "codegen/outer_from_impl.hpp"
 
 namespace feldane::codegen {
 
 using syntax::TokenBuilder;
 using syntax::TokenStream;
 
-TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forward_attrs, OuterMethod method) {
-  TokenBuilder b;
-  b.text(method.signature).text("{");
+void OuterMethodParts::checks(TokenBuilder&) const {}
+void OuterMethodParts::members_before_attrs(TokenBuilder&) const {}
+void OuterMethodParts::members_after_attrs(TokenBuilder&) const {}
+
+void outer_method(TokenBuilder& b, const OuterParts& parts, const OuterMethod& method, const OuterMethodParts& own) {
+  const TraitImpl& base = parts.base();
+  b.at(syntax::kCallSite).text(method.signature).text("{");
   b.node(base.declare_errors());
-  b.tokens(std::move(method.extractor));
-  b.tokens(std::move(method.checks));
+  attribute_extractor(b, parts);
+  b.at(syntax::kCallSite);
+  own.checks(b);
   base.require_fields(b.stream());
   b.node(base.check_errors());
-  default_declaration(b, base, method.from_ident, method.param);
+  default_declaration(b.at(syntax::kCallSite), base, method.from_ident, parts.param);
 
   b.text("::feldane::export::Ok(");
   if (method.names_type) {
@@ -24,29 +30,42 @@ TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forward_attr
     b.text("Self");
   }
   b.text("{");
-  b.tokens(std::move(method.members_before_attrs));
-  {
-    TokenStream attrs;
-    append_optional(forward_attrs.as_initializer(), attrs);
-    b.tokens(std::move(attrs));
-  }
-  b.tokens(std::move(method.members_after_attrs));
+  own.members_before_attrs(b);
+  append_optional(parts.forward_attrs().as_initializer(), b.stream());
+  b.at(syntax::kCallSite);
+  own.members_after_attrs(b);
   base.initializers(b.stream());
-  b.text("})");
+  b.at(syntax::kCallSite).text("})");
   post_transform(b, base);
   b.text("}");
-  return std::move(b).finish();
 }
 
-TokenStream newtype_method(const TraitImpl& base, std::string_view signature, std::string_view trait_path,
-                           std::string_view method, std::string_view param) {
-  TokenBuilder b;
-  b.text(signature).text("{");
+void newtype_method(TokenBuilder& b, const TraitImpl& base, std::string_view signature, std::string_view trait_path,
+                    std::string_view method, std::string_view param) {
+  b.at(syntax::kCallSite).text(signature).text("{");
   b.text("::feldane::export::Ok(").ident(base.ident->text, base.ident->span).text("(");
   b.text(trait_path).text("::").text(method).text("(").text(param).text(")?))");
   post_transform(b, base);
   b.text("}");
-  return std::move(b).finish();
+}
+
+void outer_impl(TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                const OuterParts& parts, const OuterMethod& method, const OuterMethodParts& own) {
+  TokenBuilder b(out);
+  open_impl(parts.base(), trait_path, trait_bound, b);
+  outer_method(b, parts, method, own);
+  b.at(syntax::kCallSite).text("}");
+  b.close();
+}
+
+void newtype_impl(TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                  const TraitImpl& base, std::string_view signature, std::string_view trait_text,
+                  std::string_view method, std::string_view param) {
+  TokenBuilder b(out);
+  open_impl(base, trait_path, trait_bound, b);
+  newtype_method(b, base, signature, trait_text, method, param);
+  b.at(syntax::kCallSite).text("}");
+  b.close();
 }
 
 void default_declaration(TokenBuilder& b, const TraitImpl& base, bool from_ident, std::string_view param) {

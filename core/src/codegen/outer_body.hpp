@@ -6,9 +6,10 @@
 
 #include <string_view>
 
-#include "codegen/attrs_field.hpp"
+#include "codegen/outer_parts.hpp"
 #include "codegen/trait_impl.hpp"
 #include "options/magic_field.hpp"
+#include "syntax/ast.hpp"
 #include "syntax/builder.hpp"
 #include "syntax/token.hpp"
 
@@ -19,34 +20,53 @@ namespace feldane::codegen {
 struct OuterMethod {
   /// `fn from_x(__x: &...) -> ::feldane::Result<Self>`, without the body.
   std::string_view signature;
-  /// The method's parameter, `__x`.
-  std::string_view param;
-  /// The declarations and the attribute loop (`ExtractAttribute::extractor`).
-  syntax::TokenStream extractor;
-  /// Checks of the node itself (its shape), after the attribute loop and
-  /// before the required fields.
-  syntax::TokenStream checks;
-  /// The magic fields' members of the struct literal that come before the
-  /// forwarded attributes, and those that come after them.
-  syntax::TokenStream members_before_attrs;
-  syntax::TokenStream members_after_attrs;
   /// `from_ident`: the default is built from the node's identifier.
   bool from_ident = false;
   /// The struct literal names the deriving type rather than `Self`.
   bool names_type = false;
 };
 
-/// `signature { ... }` reading the node into the fields and the magic
-/// fields: the accumulator, the attribute loop, the checks, the required
-/// fields, the error check, the default, then the struct literal and the
-/// container transform.
-syntax::TokenStream outer_method(const TraitImpl& base, const ForwardAttrs& forward_attrs, OuterMethod method);
+/// The generator's own parts of the method, each appended where
+/// `outer_method` puts it; none by default.
+class OuterMethodParts {
+ public:
+  /// Checks of the node itself (its shape), after the attribute loop and
+  /// before the required fields.
+  virtual void checks(syntax::TokenBuilder& b) const;
+  /// The magic fields' members of the struct literal that come before the
+  /// forwarded attributes, and those that come after them.
+  virtual void members_before_attrs(syntax::TokenBuilder& b) const;
+  virtual void members_after_attrs(syntax::TokenBuilder& b) const;
 
-/// `signature { ::feldane::export::Ok(Name(<trait>::<method>(<param>)?)) }`
+ protected:
+  OuterMethodParts() = default;
+  OuterMethodParts(const OuterMethodParts&) = default;
+  OuterMethodParts& operator=(const OuterMethodParts&) = default;
+  ~OuterMethodParts() = default;
+};
+
+/// Appends `signature { ... }` reading the node into the fields and the
+/// magic fields: the accumulator, the attribute loop, the checks, the
+/// required fields, the error check, the default, then the struct literal
+/// and the container transform.
+void outer_method(syntax::TokenBuilder& b, const OuterParts& parts, const OuterMethod& method,
+                  const OuterMethodParts& own);
+
+/// Appends `signature { ::feldane::export::Ok(Name(<trait>::<method>(<param>)?)) }`
 /// and the container transform: the method of a newtype, which hands the
 /// node to its inner type.
-syntax::TokenStream newtype_method(const TraitImpl& base, std::string_view signature, std::string_view trait_path,
-                                   std::string_view method, std::string_view param);
+void newtype_method(syntax::TokenBuilder& b, const TraitImpl& base, std::string_view signature,
+                    std::string_view trait_path, std::string_view method, std::string_view param);
+
+/// Appends the impl block of `trait_path` (the used type parameters bound
+/// by `trait_bound`, see `open_impl`) holding the method that
+/// `outer_method` writes.
+void outer_impl(syntax::TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                const OuterParts& parts, const OuterMethod& method, const OuterMethodParts& own);
+/// The same holding the method that `newtype_method` writes.
+void newtype_impl(syntax::TokenStream& out, const syntax::Path& trait_path, const syntax::Path& trait_bound,
+                  const TraitImpl& base, std::string_view signature, std::string_view trait_text,
+                  std::string_view method, std::string_view param);
 
 /// With `from_ident`: `let __default: Self = ::feldane::export::From::from(
 /// ::feldane::export::Clone::clone(&<param>.ident));`. Otherwise the

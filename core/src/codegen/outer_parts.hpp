@@ -1,11 +1,10 @@
 // What every attribute-reading generator takes from its `OuterFrom`: the
 // trait base, the attribute names it reads, the forwarding of the others,
 // `from_ident` and the `ident` magic field; the name of its method's
-// parameter; and the accessors that the attribute loop asks of a generator.
+// parameter; and whether that parameter is the node or its attributes.
 #pragma once
 
 #include <string_view>
-#include <utility>
 
 #include "codegen/attrs_field.hpp"
 #include "codegen/trait_impl.hpp"
@@ -27,6 +26,9 @@ struct OuterParts {
   const options::MagicField* ident = nullptr;
   /// The generated method's parameter, `__di`, `__field`, ...
   std::string_view param;
+  /// The parameter is the slice of attributes itself rather than a node
+  /// with an `attrs` member.
+  bool param_is_attrs = false;
 
   /// Borrows from `outer`, which must outlive this value. `param_text` is
   /// the name of the generated method's parameter.
@@ -40,15 +42,11 @@ struct OuterParts {
   }
 
   const TraitImpl& base() const { return base_; }
-  syntax::TokenStream local_declarations() const { return base_.local_declarations(); }
   const meta::PathList& attr_names() const { return *attr_names_; }
   const ForwardAttrs& forward_attrs() const { return forward_attrs_; }
-  syntax::TokenStream core_loop() const { return base_.core_loop(); }
-  syntax::TokenStream param_name() const {
-    syntax::TokenBuilder b;
-    b.text(param);
-    return std::move(b).finish();
-  }
+  /// The declarations of the locals and the attribute loop
+  /// (`attribute_extractor`) as a stream of their own.
+  syntax::TokenStream extractor() const;
 };
 
 }  // namespace feldane::codegen

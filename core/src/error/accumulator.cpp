@@ -21,4 +21,10 @@ std::vector<Error>& Accumulator::errors() {
   return *errors_;
 }
 
+Result<Unit> Accumulator::finish() && {
+  std::vector<Error> errs = std::move(*this).into_inner();
+  if (errs.empty()) return Unit{};
+  return Error::multiple(std::move(errs));
+}
+
 }  // namespace feldane

@@ -51,12 +51,13 @@ class Accumulator {
   /// Error (a single error comes back unchanged). Defuses the accumulator.
   template <class T>
   Result<T> finish_with(T value) && {
-    std::vector<Error> errs = std::move(*this).into_inner();
-    if (errs.empty()) return Result<T>(std::move(value));
-    return Result<T>(Error::multiple(std::move(errs)));
+    Result<Unit> done = std::move(*this).finish();
+    if (done.ok()) return Result<T>(std::move(value));
+    return Result<T>(std::move(done).error());
   }
 
-  Result<Unit> finish() && { return std::move(*this).finish_with(Unit{}); }
+  /// `finish_with` without a value.
+  Result<Unit> finish() &&;
 
   /// Number of errors recorded so far.
   std::size_t size() const { return errors_ ? errors_->size() : 0; }

@@ -69,41 +69,68 @@ bool is_helper_attribute(const syntax::Attribute& attr);
 /// What a record without variants says about each variant.
 Error unsupported_variant(const syntax::Variant& variant);
 
-/// Reads one helper attribute into `target`: every nested meta item is
-/// handed to `target.parse_nested` (through the record's keyword table,
-/// built once for the attribute, when it has one), and all their errors
-/// come back together. Tokens that do not split into nested items fail
-/// alone, before any item is read.
+/// A record as the reading loops below see it: its reading members, each
+/// called through a function on the record's address, so that the loops
+/// are compiled once rather than once per record type.
+struct RecordReader {
+  void* target;
+  /// Fills the record's keyword table; nullptr for a record without one.
+  void (*keywords)(void* target, KeywordList& out);
+  Result<Unit> (*parse_nested)(void* target, const KeywordList& list, const syntax::Meta& item);
+};
+
+/// The same for the members that read a body.
+struct BodyReader {
+  void* target;
+  Result<Unit> (*parse_field)(void* target, const syntax::Field& field);
+  /// nullptr for a record that takes no variants.
+  Result<Unit> (*parse_variant)(void* target, const syntax::Variant& variant);
+  void (*validate_body)(const void* target, Accumulator& errors);
+};
+
 template <ParseAttribute T>
-Result<Unit> parse_attr(const syntax::Attribute& attr, T& target) {
-  const syntax::Meta& m = attr.meta;
-  if (m.kind != syntax::Meta::Kind::List) stop_unparsable(m);
-  auto items = meta::parse_meta_list(m.list_tokens, m.close_span);
-  if (!items.ok()) return Error::from_parse(items.error());
-  // The keywords point at `target`'s members, which stay where they are.
-  KeywordList list;
-  if constexpr (ParseKeywords<T>) target.keywords(list);
-  Accumulator errors;
-  for (const meta::NestedMeta& item : items.value()) {
-    const syntax::Meta* nested = item.as_meta();
-    if (nested == nullptr) stop_unparsable(item);  // a stop outranks what was collected
-    if constexpr (ParseKeywords<T>) {
-      errors.handle(target.parse_nested(std::as_const(list), *nested));
-    } else {
-      errors.handle(target.parse_nested(*nested));
-    }
+RecordReader record_reader(T& target) {
+  if constexpr (ParseKeywords<T>) {
+    return {&target, [](void* t, KeywordList& out) { static_cast<T*>(t)->keywords(out); },
+            [](void* t, const KeywordList& list, const syntax::Meta& item) {
+              return static_cast<T*>(t)->parse_nested(list, item);
+            }};
+  } else {
+    return {&target, nullptr, [](void* t, const KeywordList&, const syntax::Meta& item) {
+              return static_cast<T*>(t)->parse_nested(item);
+            }};
   }
-  return std::move(errors).finish();
 }
 
-/// Reads every helper attribute among `attrs`, in order, into `target`,
+template <ParseData T>
+BodyReader body_reader(T& target) {
+  BodyReader r{&target, [](void* t, const syntax::Field& field) { return static_cast<T*>(t)->parse_field(field); },
+               nullptr, [](const void* t, Accumulator& errors) { static_cast<const T*>(t)->validate_body(errors); }};
+  if constexpr (requires(const syntax::Variant& variant) { target.parse_variant(variant); }) {
+    r.parse_variant = [](void* t, const syntax::Variant& variant) {
+      return static_cast<T*>(t)->parse_variant(variant);
+    };
+  }
+  return r;
+}
+
+/// Reads one helper attribute into the record: every nested meta item is
+/// handed to its `parse_nested` (through the record's keyword table, built
+/// once for the attribute, when it has one), and all their errors come back
+/// together. Tokens that do not split into nested items fail alone, before
+/// any item is read.
+Result<Unit> parse_attr(const syntax::Attribute& attr, const RecordReader& record);
+template <ParseAttribute T>
+Result<Unit> parse_attr(const syntax::Attribute& attr, T& target) {
+  return parse_attr(attr, record_reader(target));
+}
+
+/// Reads every helper attribute among `attrs`, in order, into the record,
 /// pushing every problem into `errors`; other attributes are skipped.
+void read_attributes(const RecordReader& record, std::span<const syntax::Attribute> attrs, Accumulator& errors);
 template <ParseAttribute T>
 void read_attributes(T& target, std::span<const syntax::Attribute> attrs, Accumulator& errors) {
-  for (const syntax::Attribute& attr : attrs) {
-    if (!is_helper_attribute(attr)) continue;
-    errors.handle(parse_attr(attr, target));
-  }
+  read_attributes(record_reader(target), attrs, errors);
 }
 
 /// Reads every helper attribute among `attrs` into `target`. Returns the
@@ -115,26 +142,12 @@ Result<T> parse_attributes(T target, std::span<const syntax::Attribute> attrs) {
   return std::move(errors).finish_with(std::move(target));
 }
 
-/// Reads the fields (struct) or variants (enum) of `body` into `target` in
-/// source order, pushing every problem into `errors`.
+/// Reads the fields (struct) or variants (enum) of `body` into the record
+/// in source order, pushing every problem into `errors`.
+void read_body(const BodyReader& record, const syntax::Data& body, Accumulator& errors);
 template <ParseData T>
 void read_body(T& target, const syntax::Data& body, Accumulator& errors) {
-  switch (body.kind) {
-    case syntax::Data::Kind::Struct:
-      for (const syntax::Field& field : body.fields.fields) errors.handle(target.parse_field(field));
-      break;
-    case syntax::Data::Kind::Enum:
-      for (const syntax::Variant& variant : body.variants) {
-        if constexpr (requires { target.parse_variant(variant); }) {
-          errors.handle(target.parse_variant(variant));
-        } else {
-          errors.push(unsupported_variant(variant));
-        }
-      }
-      break;
-    case syntax::Data::Kind::Union:
-      stop("internal error: entered unreachable code");
-  }
+  read_body(body_reader(target), body, errors);
 }
 
 /// Reads the fields or variants of `body`, then runs `validate_body`, even
@@ -153,13 +166,12 @@ Result<T> parse_body(T target, const syntax::Data& body) {
 /// After a failed container attribute the fields and variants are still
 /// read, each on its own, but the checks over the whole body are not run:
 /// they rest on container options that did not read.
+void read_item(const RecordReader& record, const BodyReader& body, const syntax::DeriveInput& input,
+               Accumulator& errors);
 template <class T>
 requires ParseAttribute<T> && ParseData<T> Result<T> parse_item(T target, const syntax::DeriveInput& input) {
   Accumulator errors;
-  read_attributes(target, input.attrs, errors);
-  const bool container_read = errors.size() == 0;
-  read_body(target, input.data, errors);
-  if (container_read) std::as_const(target).validate_body(errors);
+  read_item(record_reader(target), body_reader(target), input, errors);
   return std::move(errors).finish_with(std::move(target));
 }
 
