@@ -223,14 +223,7 @@ void FlattenInitializer::to_tokens(TokenStream& out) const {
   local(b, f);
   b.text(" = (true, __errors.handle(::feldane::FromMeta::from_list(&__flatten)");
   if (!parent_field_names.empty()) {
-    b.text(".map_err(|e| e.add_sibling_alts_for_unknown_field(&[");
-    bool first = true;
-    for (std::string_view name : parent_field_names) {
-      if (!first) b.text(",");
-      first = false;
-      b.str(name);
-    }
-    b.text("]))");
+    b.text(".map_err(|e| e.add_sibling_alts_for_unknown_field(&[").strs(parent_field_names).text("]))");
   }
   b.text("));");
   b.close();

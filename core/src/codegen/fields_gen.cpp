@@ -46,12 +46,7 @@ void FieldsGen::core_loop(TokenStream& out) const {
     if (alts.empty()) {
       b.text("unknown_field(&__name)");
     } else {
-      b.text("unknown_field_with_alts(&__name, &[");
-      for (std::size_t i = 0; i < alts.size(); ++i) {
-        if (i != 0) b.text(",");
-        b.str(alts[i]);
-      }
-      b.text("])");
+      b.text("unknown_field_with_alts(&__name, &[").strs(alts).text("])");
     }
     b.text(".with_span(__inner));");
   }

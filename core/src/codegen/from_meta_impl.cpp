@@ -128,12 +128,7 @@ void FromMetaImpl::methods(TokenBuilder& b) const {
     if (names.empty()) {
       list.text("unknown_field(&__name)");
     } else {
-      list.text("unknown_field_with_alts(&__name, &[");
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) list.text(",");
-        list.str(names[i]);
-      }
-      list.text("])");
+      list.text("unknown_field_with_alts(&__name, &[").strs(names).text("])");
     }
     list.text(".with_span(__nested)) }");
     list.text("} else { ::feldane::export::Err(::feldane::Error::unsupported_format(").str("literal").text(")) } }");
@@ -145,22 +140,14 @@ void FromMetaImpl::methods(TokenBuilder& b) const {
     TokenBuilder string;
     string.text("match lit {");
     for (const Variant& v : variants) string.node(v.as_unit_match_arm());
-    // An unknown string gets the names it could have been as a hint; a
-    // skipped variant reads from no string.
-    std::vector<std::string_view> values;
-    for (const Variant& v : variants) {
-      if (v.skip) continue;
-      for (std::string_view name : v.as_names()) values.push_back(name);
-    }
-    if (values.empty()) {
+    // An unknown string gets the same hint as an unknown name: a skipped
+    // variant reads from no string either.
+    if (names.empty()) {
       string.text("__other => ::feldane::export::Err(::feldane::Error::unknown_value(__other)) }");
     } else {
-      string.text("__other => ::feldane::export::Err(::feldane::Error::unknown_value_with_alts(__other, &[");
-      for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) string.text(",");
-        string.str(values[i]);
-      }
-      string.text("])) }");
+      string.text("__other => ::feldane::export::Err(::feldane::Error::unknown_value_with_alts(__other, &[")
+          .strs(names)
+          .text("])) }");
     }
     b.text("fn from_string(lit: &::feldane::export::str) -> ::feldane::Result<Self> {");
     transformed(b, std::move(string).finish(), transform);

@@ -45,6 +45,14 @@ TokenBuilder& TokenBuilder::str(std::string_view value, SpanHandle span) {
   return *this;
 }
 
+TokenBuilder& TokenBuilder::strs(std::span<const std::string_view> values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text(",");
+    str(values[i]);
+  }
+  return *this;
+}
+
 TokenBuilder& TokenBuilder::integer(std::uint64_t value, SpanHandle span) {
   out_->push_literal(std::to_string(value), span);
   return *this;

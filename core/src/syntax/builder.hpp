@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -57,6 +58,9 @@ class TokenBuilder {
   /// A string literal whose value is `value`.
   TokenBuilder& str(std::string_view value, SpanHandle span);
   TokenBuilder& str(std::string_view value) { return str(value, span_); }
+  /// A string literal for each of `values`, at the current span, with a
+  /// comma between two: the elements of a slice of names.
+  TokenBuilder& strs(std::span<const std::string_view> values);
   /// An unsuffixed integer literal.
   TokenBuilder& integer(std::uint64_t value, SpanHandle span);
   /// Appends whole token trees, spans kept.
