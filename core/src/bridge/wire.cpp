@@ -34,6 +34,38 @@ std::string at_token(std::size_t i, std::string_view what) {
   return "token " + std::to_string(i) + ": " + std::string(what);
 }
 
+/// Whether `text` is one token of `kind` in the forms most tokens take,
+/// without lexing it: an identifier of ASCII letters, digits and `_`, a
+/// plain string literal or a decimal integer, each without a suffix; nullopt
+/// for any other text, which the lexer judges. A string ends at its first
+/// unescaped quote, as the lexer reads it.
+std::optional<bool> one_plain_token(std::string_view text, TokenKind kind) {
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto is_ident_char = [&](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '_';
+  };
+  if (text.empty()) return std::nullopt;
+  if (kind == TokenKind::Ident) {
+    if (is_digit(text[0]) || !is_ident_char(text[0])) return std::nullopt;
+    for (char c : text) {
+      if (!is_ident_char(c)) return std::nullopt;
+    }
+    return true;
+  }
+  if (text[0] == '"' && text.size() >= 2 && text.back() == '"') {
+    std::size_t k = 1;
+    while (k < text.size() && text[k] != '"') k += text[k] == '\\' ? 2 : 1;
+    return k == text.size() - 1;
+  }
+  if (is_digit(text[0])) {
+    for (char c : text) {
+      if (!is_digit(c) && c != '_') return std::nullopt;
+    }
+    return true;
+  }
+  return std::nullopt;
+}
+
 /// Whether `text` reads as exactly one token of `kind` (an identifier, raw
 /// ones included, or a literal), as the receiver rebuilds it from its text.
 /// A literal may also be a negative number, which the compiler can hand
@@ -42,6 +74,7 @@ bool one_token_text(std::string_view text, TokenKind kind) {
   if (kind == TokenKind::Literal && text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9') {
     text.remove_prefix(1);
   }
+  if (auto known = one_plain_token(text, kind)) return *known;
   auto lexed = syntax::lex_at(text, syntax::kCallSite);
   return lexed && lexed->size() == 1 && lexed->tokens[0].kind == kind && lexed->tokens[0].text == text;
 }

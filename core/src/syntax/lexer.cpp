@@ -14,11 +14,42 @@
 namespace feldane::syntax {
 namespace {
 
-constexpr std::string_view kPunctuation = "~!@#$%^&*-=+|;:,<.>/?'";
-
-bool is_punct_char(char c) { return c != 0 && kPunctuation.find(c) != std::string_view::npos; }
+bool is_punct_char(char c) {
+  switch (c) {
+    case '~':
+    case '!':
+    case '@':
+    case '#':
+    case '$':
+    case '%':
+    case '^':
+    case '&':
+    case '*':
+    case '-':
+    case '=':
+    case '+':
+    case '|':
+    case ';':
+    case ':':
+    case ',':
+    case '<':
+    case '.':
+    case '>':
+    case '/':
+    case '?':
+    case '\'':
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+/// An ASCII character that continues an identifier.
+bool is_ascii_ident_continue(unsigned char b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
+}
 
 bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -96,22 +127,30 @@ class PositionTracker {
 
 class Lexer {
  public:
-  /// `spans` null: every token gets `fixed`. `balance` false: delimiters are
-  /// not matched and groups keep extent 0, and `text` is a constant of the
-  /// engine that the tokens view rather than copy.
-  Lexer(std::string_view text, const SpanAllocator* spans, SpanHandle fixed, bool balance)
-      : s_(text), spans_(spans), fixed_(fixed), balance_(balance), tracker_(text) {}
+  using Error = std::optional<ParseError>;
 
-  ParseResult<TokenStream> run() {
+  /// Appends the tokens to `out`. `spans` null: every token gets `fixed`.
+  /// `balance` false: delimiters are not matched and groups keep extent 0,
+  /// and `text` is a constant of the engine that the tokens view rather
+  /// than copy.
+  Lexer(std::string_view text, const SpanAllocator* spans, SpanHandle fixed, bool balance, TokenStream& out)
+      : s_(text), spans_(spans), fixed_(fixed), balance_(balance), tracker_(text), out_(out) {}
+
+  /// Lexes the whole text; on an error `out` holds what was lexed before it.
+  Error run() {
     if (s_.size() > TokenText::kMaxSize) return error_at(0, 0, "source text longer than 1 GiB");
     // Everything after this check may take the text to be valid UTF-8.
     for (std::size_t k = 0; k < s_.size();) {
+      if (static_cast<unsigned char>(s_[k]) < 0x80) {
+        ++k;
+        continue;
+      }
       const DecodedChar c = decode_utf8(s_, k);
       if (c.length == 0) return error_at(k, k + 1, "invalid UTF-8 in source text");
       k += c.length;
     }
     while (i_ < s_.size()) {
-      if (auto err = step()) return std::move(*err);
+      if (auto err = step()) return err;
     }
     if (balance_ && !stack_.empty()) {
       const OpenGroup& g = stack_.back();
@@ -119,12 +158,10 @@ class Lexer {
       const SourcePosition end{g.start_pos.line, g.start_pos.column + 1};
       return ParseError(Span::of(span(g.start_pos, end)), std::string("unclosed delimiter: `") + c + "`");
     }
-    return std::move(out_);
+    return std::nullopt;
   }
 
  private:
-  using Error = std::optional<ParseError>;
-
   struct OpenGroup {
     std::size_t index;
     SourcePosition start_pos;
@@ -159,6 +196,12 @@ class Lexer {
   /// End of the identifier-continue run starting at `k`.
   std::size_t ident_end(std::size_t k) const {
     while (k < s_.size()) {
+      const auto b = static_cast<unsigned char>(s_[k]);
+      if (b < 0x80) {
+        if (!is_ascii_ident_continue(b)) break;
+        ++k;
+        continue;
+      }
       const DecodedChar c = decode_utf8(s_, k);
       if (c.length == 0 || !is_ident_continue(c.code)) break;
       k += c.length;
@@ -465,22 +508,37 @@ class Lexer {
   bool balance_;
   PositionTracker tracker_;
   std::size_t i_ = 0;
-  TokenStream out_;
+  TokenStream& out_;
   std::vector<OpenGroup> stack_;
 };
 
 }  // namespace
 
-ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans) {
-  return Lexer(text, &spans, kCallSite, true).run();
+namespace {
+
+ParseResult<TokenStream> lex_with(std::string_view text, const SpanAllocator* spans, SpanHandle span, bool balance) {
+  TokenStream out;
+  if (auto err = Lexer(text, spans, span, balance, out).run()) return std::move(*err);
+  return out;
 }
 
-ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span) {
-  return Lexer(text, nullptr, span, true).run();
+}  // namespace
+
+ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans) {
+  return lex_with(text, &spans, kCallSite, true);
 }
+
+ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span) { return lex_with(text, nullptr, span, true); }
 
 ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span) {
-  return Lexer(text, nullptr, span, false).run();
+  return lex_with(text, nullptr, span, false);
+}
+
+std::optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out) {
+  const std::size_t start = out.tokens.size();
+  auto err = Lexer(text, nullptr, span, false, out).run();
+  if (err) out.tokens.resize(start);
+  return err;
 }
 
 }  // namespace feldane::syntax

@@ -199,6 +199,19 @@ TEST(Lexer, FragmentsNeedNotBalance) {
   EXPECT_EQ(bad.error().message(), "unterminated double quote string");
 }
 
+TEST(Lexer, FragmentsAppendToAStream) {
+  TokenStream out;
+  out.push_ident("before", 1);
+  ASSERT_FALSE(lex_fragment_into("x ( /// d\n", 5, out));
+  EXPECT_EQ(describe(out), "id:before id:x ( # [ id:doc = lit:\" d\" ]");
+  EXPECT_EQ(out.tokens[1].span, 5u);
+  // An error leaves the stream as it was.
+  auto err = lex_fragment_into("y \"open", 5, out);
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->message(), "unterminated double quote string");
+  EXPECT_EQ(describe(out), "id:before id:x ( # [ id:doc = lit:\" d\" ]");
+}
+
 TEST(Lexer, ErrorsPointAtTheirPosition) {
   struct ErrorCase {
     std::string_view input;
