@@ -516,6 +516,115 @@ class Lexer {
 
 namespace {
 
+/// What an ASCII byte can be in a plain fragment (see `lex_plain_fragment`).
+enum ByteClass : unsigned char { kUnusual, kSpace, kIdentStart, kDigit, kPunct, kOpen, kClose, kQuote };
+
+struct ByteClasses {
+  ByteClass of[256];
+};
+
+constexpr ByteClasses make_byte_classes() {
+  ByteClasses t{};
+  for (int c = 'a'; c <= 'z'; ++c) t.of[c] = kIdentStart;
+  for (int c = 'A'; c <= 'Z'; ++c) t.of[c] = kIdentStart;
+  t.of[static_cast<unsigned char>('_')] = kIdentStart;
+  for (int c = '0'; c <= '9'; ++c) t.of[c] = kDigit;
+  for (char c : {' ', '\t', '\n', '\r'}) t.of[static_cast<unsigned char>(c)] = kSpace;
+  for (char c : std::string_view("~!@#$%^&*-=+|;:,<.>/?")) t.of[static_cast<unsigned char>(c)] = kPunct;
+  for (char c : {'(', '[', '{'}) t.of[static_cast<unsigned char>(c)] = kOpen;
+  for (char c : {')', ']', '}'}) t.of[static_cast<unsigned char>(c)] = kClose;
+  t.of[static_cast<unsigned char>('"')] = kQuote;
+  return t;
+}
+
+constexpr ByteClasses kByteClasses = make_byte_classes();
+
+bool continues_ident(unsigned char b) { return kByteClasses.of[b] == kIdentStart || kByteClasses.of[b] == kDigit; }
+
+/// Lexes a fragment that holds only the plain forms the engine's fixed
+/// texts are made of (ASCII identifiers, punctuation, delimiters, decimal
+/// integers and strings without a prefix or suffix, spaces and line
+/// breaks) the way `Lexer` does, in one loop that leans on nothing being
+/// inlined. Returns false, `out` as it was, at anything else (a comment, a
+/// quote, a prefix, a float, a byte beyond ASCII): the full lexer reads
+/// those.
+bool lex_plain_fragment(std::string_view text, SpanHandle span, TokenStream& out) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  const std::size_t start = out.tokens.size();
+  const auto give_up = [&] {
+    out.tokens.resize(start);
+    return false;
+  };
+  const auto byte = [&](std::size_t k) { return k < n ? static_cast<unsigned char>(p[k]) : 0; };
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    Token t;
+    t.span = span;
+    const std::size_t from = i;
+    switch (kByteClasses.of[b]) {
+      case kSpace:
+        ++i;
+        continue;
+      case kIdentStart: {
+        ++i;
+        while (i < n && continues_ident(static_cast<unsigned char>(p[i]))) ++i;
+        // `r#x`, `b"x"`, `r"x"`, `b'x'`: prefixed forms.
+        const unsigned char next = byte(i);
+        if (next == '#' || next == '"' || next == '\'') return give_up();
+        t.kind = TokenKind::Ident;
+        t.text = TokenText::fixed(std::string_view(p + from, i - from));
+        break;
+      }
+      case kDigit: {
+        while (i < n && (kByteClasses.of[static_cast<unsigned char>(p[i])] == kDigit || p[i] == '_')) ++i;
+        // A float, a suffix or another base.
+        const unsigned char next = byte(i);
+        if (next == '.' || continues_ident(next) || next >= 0x80) return give_up();
+        t.kind = TokenKind::Literal;
+        t.text = TokenText::fixed(std::string_view(p + from, i - from));
+        break;
+      }
+      case kQuote: {
+        ++i;
+        while (i < n && p[i] != '"') {
+          if (static_cast<unsigned char>(p[i]) >= 0x80) return give_up();
+          if (p[i] == '\\' && byte(i + 1) >= 0x80) return give_up();
+          i += p[i] == '\\' ? 2 : 1;
+        }
+        if (i >= n) return give_up();
+        ++i;
+        const unsigned char next = byte(i);
+        if (continues_ident(next) || next >= 0x80) return give_up();  // a suffix
+        t.kind = TokenKind::Literal;
+        t.text = TokenText::fixed(std::string_view(p + from, i - from));
+        break;
+      }
+      case kPunct: {
+        const unsigned char next = byte(i + 1);
+        if (b == '/' && (next == '/' || next == '*')) return give_up();  // a comment
+        const bool comment_follows = next == '/' && (byte(i + 2) == '/' || byte(i + 2) == '*');
+        t.kind = TokenKind::Punct;
+        t.punct = static_cast<char>(b);
+        t.spacing = kByteClasses.of[next] == kPunct && !comment_follows ? Spacing::Joint : Spacing::Alone;
+        ++i;
+        break;
+      }
+      case kOpen:
+      case kClose:
+        t.kind = kByteClasses.of[b] == kOpen ? TokenKind::Open : TokenKind::Close;
+        t.delimiter = delimiter_of(static_cast<char>(b));
+        ++i;
+        break;
+      default:
+        return give_up();
+    }
+    out.tokens.push_back(t);
+  }
+  return true;
+}
+
 ParseResult<TokenStream> lex_with(std::string_view text, const SpanAllocator* spans, SpanHandle span, bool balance) {
   TokenStream out;
   if (auto err = Lexer(text, spans, span, balance, out).run()) return std::move(*err);
@@ -535,6 +644,7 @@ ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span) {
 }
 
 std::optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out) {
+  if (lex_plain_fragment(text, span, out)) return std::nullopt;
   const std::size_t start = out.tokens.size();
   auto err = Lexer(text, nullptr, span, false, out).run();
   if (err) out.tokens.resize(start);
