@@ -20,8 +20,9 @@ using syntax::TokenView;
 using syntax::valid_utf8;
 
 std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  const std::uint8_t* p = bytes.data() + at;
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 /// Writes `v` at `out`; returns the place after it.
@@ -34,6 +35,59 @@ std::string at_token(std::size_t i, std::string_view what) {
   return "token " + std::to_string(i) + ": " + std::string(what);
 }
 
+/// What `one_plain_token` sees in a byte: nothing it knows, a character
+/// that starts or continues an identifier, or a digit.
+enum PlainByte : unsigned char { kOtherByte, kIdentByte, kDigitByte };
+
+struct PlainBytes {
+  PlainByte of[256];
+};
+
+constexpr PlainBytes make_plain_bytes() {
+  PlainBytes t{};
+  for (int c = 'a'; c <= 'z'; ++c) t.of[c] = kIdentByte;
+  for (int c = 'A'; c <= 'Z'; ++c) t.of[c] = kIdentByte;
+  t.of[static_cast<unsigned char>('_')] = kIdentByte;
+  for (int c = '0'; c <= '9'; ++c) t.of[c] = kDigitByte;
+  return t;
+}
+
+constexpr PlainBytes kPlainBytes = make_plain_bytes();
+
+enum class Verdict : unsigned char { No, Yes, Unknown };
+
+/// Whether `text` is one token of `kind` in the forms most tokens take,
+/// without lexing it: an identifier of ASCII letters, digits and `_`, a
+/// plain string literal or a decimal integer, each without a suffix;
+/// `Unknown` for any other text, which the lexer judges. A string ends at
+/// its first unescaped quote, as the lexer reads it. Plain loops over the
+/// bytes: this runs for every token that crosses the bridge.
+Verdict one_plain_token(std::string_view text, TokenKind kind) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n == 0) return Verdict::Unknown;
+  const PlainByte first = kPlainBytes.of[static_cast<unsigned char>(p[0])];
+  if (kind == TokenKind::Ident) {
+    if (first != kIdentByte) return Verdict::Unknown;
+    for (std::size_t k = 1; k < n; ++k) {
+      if (kPlainBytes.of[static_cast<unsigned char>(p[k])] == kOtherByte) return Verdict::Unknown;
+    }
+    return Verdict::Yes;
+  }
+  if (p[0] == '"' && n >= 2 && p[n - 1] == '"') {
+    std::size_t k = 1;
+    while (k < n && p[k] != '"') k += p[k] == '\\' ? 2 : 1;
+    return k == n - 1 ? Verdict::Yes : Verdict::No;
+  }
+  if (first == kDigitByte) {
+    for (std::size_t k = 1; k < n; ++k) {
+      if (kPlainBytes.of[static_cast<unsigned char>(p[k])] != kDigitByte && p[k] != '_') return Verdict::Unknown;
+    }
+    return Verdict::Yes;
+  }
+  return Verdict::Unknown;
+}
+
 /// Whether `text` reads as exactly one token of `kind` (an identifier, raw
 /// ones included, or a literal), as the receiver rebuilds it from its text.
 /// A literal may also be a negative number, which the compiler can hand
@@ -42,6 +96,7 @@ bool one_token_text(std::string_view text, TokenKind kind) {
   if (kind == TokenKind::Literal && text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9') {
     text.remove_prefix(1);
   }
+  if (const Verdict plain = one_plain_token(text, kind); plain != Verdict::Unknown) return plain == Verdict::Yes;
   auto lexed = syntax::lex_at(text, syntax::kCallSite);
   return lexed && lexed->size() == 1 && lexed->tokens[0].kind == kind && lexed->tokens[0].text == text;
 }

@@ -15,15 +15,14 @@ bool is_generated_binding(std::string_view name) {
 }
 
 TokenBuilder& TokenBuilder::text(std::string_view fixed_text) {
-  auto lexed = lex_fragment(fixed_text, span_);
-  if (!lexed) {
-    stop("internal error: the fixed text `" + std::string(fixed_text) + "` does not lex: " + lexed.error().message());
+  const std::size_t start = out_->tokens.size();
+  if (auto err = lex_fragment_into(fixed_text, span_, *out_)) {
+    stop("internal error: the fixed text `" + std::string(fixed_text) + "` does not lex: " + err->message());
   }
-  TokenStream tokens = std::move(lexed).value();
-  for (Token& t : tokens.tokens) {
+  for (std::size_t i = start; i < out_->tokens.size(); ++i) {
+    Token& t = out_->tokens[i];
     if (t.is_ident() && is_generated_binding(t.text)) t.span = mixed_site(t.span);
   }
-  out_->append(std::move(tokens));
   return *this;
 }
 

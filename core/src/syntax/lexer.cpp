@@ -14,11 +14,42 @@
 namespace feldane::syntax {
 namespace {
 
-constexpr std::string_view kPunctuation = "~!@#$%^&*-=+|;:,<.>/?'";
-
-bool is_punct_char(char c) { return c != 0 && kPunctuation.find(c) != std::string_view::npos; }
+bool is_punct_char(char c) {
+  switch (c) {
+    case '~':
+    case '!':
+    case '@':
+    case '#':
+    case '$':
+    case '%':
+    case '^':
+    case '&':
+    case '*':
+    case '-':
+    case '=':
+    case '+':
+    case '|':
+    case ';':
+    case ':':
+    case ',':
+    case '<':
+    case '.':
+    case '>':
+    case '/':
+    case '?':
+    case '\'':
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+/// An ASCII character that continues an identifier.
+bool is_ascii_ident_continue(unsigned char b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
+}
 
 bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -96,22 +127,30 @@ class PositionTracker {
 
 class Lexer {
  public:
-  /// `spans` null: every token gets `fixed`. `balance` false: delimiters are
-  /// not matched and groups keep extent 0, and `text` is a constant of the
-  /// engine that the tokens view rather than copy.
-  Lexer(std::string_view text, const SpanAllocator* spans, SpanHandle fixed, bool balance)
-      : s_(text), spans_(spans), fixed_(fixed), balance_(balance), tracker_(text) {}
+  using Error = std::optional<ParseError>;
 
-  ParseResult<TokenStream> run() {
+  /// Appends the tokens to `out`. `spans` null: every token gets `fixed`.
+  /// `balance` false: delimiters are not matched and groups keep extent 0,
+  /// and `text` is a constant of the engine that the tokens view rather
+  /// than copy.
+  Lexer(std::string_view text, const SpanAllocator* spans, SpanHandle fixed, bool balance, TokenStream& out)
+      : s_(text), spans_(spans), fixed_(fixed), balance_(balance), tracker_(text), out_(out) {}
+
+  /// Lexes the whole text; on an error `out` holds what was lexed before it.
+  Error run() {
     if (s_.size() > TokenText::kMaxSize) return error_at(0, 0, "source text longer than 1 GiB");
     // Everything after this check may take the text to be valid UTF-8.
     for (std::size_t k = 0; k < s_.size();) {
+      if (static_cast<unsigned char>(s_[k]) < 0x80) {
+        ++k;
+        continue;
+      }
       const DecodedChar c = decode_utf8(s_, k);
       if (c.length == 0) return error_at(k, k + 1, "invalid UTF-8 in source text");
       k += c.length;
     }
     while (i_ < s_.size()) {
-      if (auto err = step()) return std::move(*err);
+      if (auto err = step()) return err;
     }
     if (balance_ && !stack_.empty()) {
       const OpenGroup& g = stack_.back();
@@ -119,12 +158,10 @@ class Lexer {
       const SourcePosition end{g.start_pos.line, g.start_pos.column + 1};
       return ParseError(Span::of(span(g.start_pos, end)), std::string("unclosed delimiter: `") + c + "`");
     }
-    return std::move(out_);
+    return std::nullopt;
   }
 
  private:
-  using Error = std::optional<ParseError>;
-
   struct OpenGroup {
     std::size_t index;
     SourcePosition start_pos;
@@ -159,6 +196,12 @@ class Lexer {
   /// End of the identifier-continue run starting at `k`.
   std::size_t ident_end(std::size_t k) const {
     while (k < s_.size()) {
+      const auto b = static_cast<unsigned char>(s_[k]);
+      if (b < 0x80) {
+        if (!is_ascii_ident_continue(b)) break;
+        ++k;
+        continue;
+      }
       const DecodedChar c = decode_utf8(s_, k);
       if (c.length == 0 || !is_ident_continue(c.code)) break;
       k += c.length;
@@ -465,22 +508,147 @@ class Lexer {
   bool balance_;
   PositionTracker tracker_;
   std::size_t i_ = 0;
-  TokenStream out_;
+  TokenStream& out_;
   std::vector<OpenGroup> stack_;
 };
 
 }  // namespace
 
-ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans) {
-  return Lexer(text, &spans, kCallSite, true).run();
+namespace {
+
+/// What an ASCII byte can be in a plain fragment (see `lex_plain_fragment`).
+enum ByteClass : unsigned char { kUnusual, kSpace, kIdentStart, kDigit, kPunct, kOpen, kClose, kQuote };
+
+struct ByteClasses {
+  ByteClass of[256];
+};
+
+constexpr ByteClasses make_byte_classes() {
+  ByteClasses t{};
+  for (int c = 'a'; c <= 'z'; ++c) t.of[c] = kIdentStart;
+  for (int c = 'A'; c <= 'Z'; ++c) t.of[c] = kIdentStart;
+  t.of[static_cast<unsigned char>('_')] = kIdentStart;
+  for (int c = '0'; c <= '9'; ++c) t.of[c] = kDigit;
+  for (char c : {' ', '\t', '\n', '\r'}) t.of[static_cast<unsigned char>(c)] = kSpace;
+  for (char c : std::string_view("~!@#$%^&*-=+|;:,<.>/?")) t.of[static_cast<unsigned char>(c)] = kPunct;
+  for (char c : {'(', '[', '{'}) t.of[static_cast<unsigned char>(c)] = kOpen;
+  for (char c : {')', ']', '}'}) t.of[static_cast<unsigned char>(c)] = kClose;
+  t.of[static_cast<unsigned char>('"')] = kQuote;
+  return t;
 }
 
-ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span) {
-  return Lexer(text, nullptr, span, true).run();
+constexpr ByteClasses kByteClasses = make_byte_classes();
+
+bool continues_ident(unsigned char b) { return kByteClasses.of[b] == kIdentStart || kByteClasses.of[b] == kDigit; }
+
+/// Lexes a fragment that holds only the plain forms the engine's fixed
+/// texts are made of (ASCII identifiers, punctuation, delimiters, decimal
+/// integers and strings without a prefix or suffix, spaces and line
+/// breaks) the way `Lexer` does, in one loop that leans on nothing being
+/// inlined. Returns false, `out` as it was, at anything else (a comment, a
+/// quote, a prefix, a float, a byte beyond ASCII): the full lexer reads
+/// those.
+bool lex_plain_fragment(std::string_view text, SpanHandle span, TokenStream& out) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  const std::size_t start = out.tokens.size();
+  const auto give_up = [&] {
+    out.tokens.resize(start);
+    return false;
+  };
+  const auto byte = [&](std::size_t k) { return k < n ? static_cast<unsigned char>(p[k]) : 0; };
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    Token t;
+    t.span = span;
+    const std::size_t from = i;
+    switch (kByteClasses.of[b]) {
+      case kSpace:
+        ++i;
+        continue;
+      case kIdentStart: {
+        ++i;
+        while (i < n && continues_ident(static_cast<unsigned char>(p[i]))) ++i;
+        // `r#x`, `b"x"`, `r"x"`, `b'x'`: prefixed forms.
+        const unsigned char next = byte(i);
+        if (next == '#' || next == '"' || next == '\'') return give_up();
+        t.kind = TokenKind::Ident;
+        t.text = TokenText::fixed(std::string_view(p + from, i - from));
+        break;
+      }
+      case kDigit: {
+        while (i < n && (kByteClasses.of[static_cast<unsigned char>(p[i])] == kDigit || p[i] == '_')) ++i;
+        // A float, a suffix or another base.
+        const unsigned char next = byte(i);
+        if (next == '.' || continues_ident(next) || next >= 0x80) return give_up();
+        t.kind = TokenKind::Literal;
+        t.text = TokenText::fixed(std::string_view(p + from, i - from));
+        break;
+      }
+      case kQuote: {
+        ++i;
+        while (i < n && p[i] != '"') {
+          if (static_cast<unsigned char>(p[i]) >= 0x80) return give_up();
+          if (p[i] == '\\' && byte(i + 1) >= 0x80) return give_up();
+          i += p[i] == '\\' ? 2 : 1;
+        }
+        if (i >= n) return give_up();
+        ++i;
+        const unsigned char next = byte(i);
+        if (continues_ident(next) || next >= 0x80) return give_up();  // a suffix
+        t.kind = TokenKind::Literal;
+        t.text = TokenText::fixed(std::string_view(p + from, i - from));
+        break;
+      }
+      case kPunct: {
+        const unsigned char next = byte(i + 1);
+        if (b == '/' && (next == '/' || next == '*')) return give_up();  // a comment
+        const bool comment_follows = next == '/' && (byte(i + 2) == '/' || byte(i + 2) == '*');
+        t.kind = TokenKind::Punct;
+        t.punct = static_cast<char>(b);
+        t.spacing = kByteClasses.of[next] == kPunct && !comment_follows ? Spacing::Joint : Spacing::Alone;
+        ++i;
+        break;
+      }
+      case kOpen:
+      case kClose:
+        t.kind = kByteClasses.of[b] == kOpen ? TokenKind::Open : TokenKind::Close;
+        t.delimiter = delimiter_of(static_cast<char>(b));
+        ++i;
+        break;
+      default:
+        return give_up();
+    }
+    out.tokens.push_back(t);
+  }
+  return true;
 }
+
+ParseResult<TokenStream> lex_with(std::string_view text, const SpanAllocator* spans, SpanHandle span, bool balance) {
+  TokenStream out;
+  if (auto err = Lexer(text, spans, span, balance, out).run()) return std::move(*err);
+  return out;
+}
+
+}  // namespace
+
+ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans) {
+  return lex_with(text, &spans, kCallSite, true);
+}
+
+ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span) { return lex_with(text, nullptr, span, true); }
 
 ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span) {
-  return Lexer(text, nullptr, span, false).run();
+  return lex_with(text, nullptr, span, false);
+}
+
+std::optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out) {
+  if (lex_plain_fragment(text, span, out)) return std::nullopt;
+  const std::size_t start = out.tokens.size();
+  auto err = Lexer(text, nullptr, span, false, out).run();
+  if (err) out.tokens.resize(start);
+  return err;
 }
 
 }  // namespace feldane::syntax

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "syntax/parse_error.hpp"
@@ -36,5 +37,8 @@ ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span);
 /// balances the whole stream when it is finished. `text` must be in static
 /// storage: the tokens view it.
 ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span);
+/// The same, appending the tokens to `out`, which an error leaves as it
+/// was. The texts of the tokens are views of `text`: `out` copies none.
+std::optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out);
 
 }  // namespace feldane::syntax

@@ -43,7 +43,13 @@ inline DecodedChar decode_utf8(std::string_view s, std::size_t i) {
 
 /// Whether `s` is valid UTF-8 throughout.
 inline bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    if (static_cast<unsigned char>(p[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const DecodedChar c = decode_utf8(s, i);
     if (c.length == 0) return false;
     i += c.length;

@@ -171,6 +171,17 @@ const MalformedCase kMalformed[] = {
      "token 5: text is not one literal"},
     {"unterminated string", [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "\"x"); }); },
      "token 5: text is not one literal"},
+    {"string whose last quote is escaped",
+     [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "\"x\\\""); }); },
+     "token 5: text is not one literal"},
+    {"two strings", [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "\"x\"\"y\""); }); },
+     "token 5: text is not one literal"},
+    {"number and identifier", [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "1 x"); }); },
+     "token 5: text is not one literal"},
+    {"identifier with a dash", [] { return with([](RawBuffer& b) { b.records[2] = text_token(b, 0, "a-b"); }); },
+     "token 2: text is not one identifier"},
+    {"number as identifier", [] { return with([](RawBuffer& b) { b.records[2] = text_token(b, 0, "1"); }); },
+     "token 2: text is not one identifier"},
     {"negated identifier as literal", [] { return with([](RawBuffer& b) { b.records[5] = text_token(b, 2, "-x"); }); },
      "token 5: text is not one literal"},
     // A quote that the receiver could not rebuild as the start of a lifetime.
@@ -225,11 +236,12 @@ const MalformedCase kMalformed[] = {
 TEST(Wire, AcceptsEveryTextThatIsOneToken) {
   // Keywords and raw identifiers are identifiers; a negative number is one
   // literal, as the compiler may hand it over.
-  for (const char* text : {"fn", "self", "_", "r#type", "x\u00e9"}) {
+  for (const char* text : {"fn", "self", "_", "r#type", "x\u00e9", "br", "a1_"}) {
     auto decoded = decode_wire(with([&](RawBuffer& b) { b.records[2] = text_token(b, 0, text); }));
     EXPECT_TRUE(decoded) << text << ": " << decoded.error();
   }
-  for (const char* text : {"-1", "-1.5e3f64", "\"a b\"", "r#\"x\"#", "b'x'", "'c'", "1u8"}) {
+  for (const char* text :
+       {"-1", "-1.5e3f64", "\"a b\"", "r#\"x\"#", "b'x'", "'c'", "1u8", "1_000", "\"a\\\"b\"", "\"\"", "\"\\\\\""}) {
     auto decoded = decode_wire(with([&](RawBuffer& b) { b.records[5] = text_token(b, 2, text); }));
     EXPECT_TRUE(decoded) << text << ": " << decoded.error();
   }

@@ -199,6 +199,44 @@ TEST(Lexer, FragmentsNeedNotBalance) {
   EXPECT_EQ(bad.error().message(), "unterminated double quote string");
 }
 
+TEST(Lexer, FragmentsAppendedReadAsFragmentsLexed) {
+  // Plain fragments take a shorter path into a stream; every form, plain or
+  // not, must come out as the lexer reads it on its own.
+  for (std::string_view text :
+       {"impl X {", "a::<b> => &&c, -1_000 != d;", "x.0 (y)[z]{w}", "\"a\\\"b\" \"\" _", "a/b /= c", "r#type x",
+        "b\"x\" br\"y\" c\"z\"", "b'x' 'a'", "1.5 1..2 0x1F 2u8 1e3", "\"x\"y", "x // c\n y", "x /* c */ y",
+        "x\u00e9 \"\u00e9\" \"\\\u00e9\"", "a\tb\r\nc", "#[doc] ! ? @ $ % ^ * + | ~", "\"open", "'", "\u00e9"}) {
+    auto whole = lex_fragment(text, 7);
+    TokenStream appended;
+    auto err = lex_fragment_into(text, 7, appended);
+    ASSERT_EQ(whole.ok(), !err) << text;
+    if (err) {
+      EXPECT_EQ(err->message(), whole.error().message()) << text;
+      EXPECT_TRUE(appended.empty()) << text;
+      continue;
+    }
+    EXPECT_EQ(describe(appended), describe(whole.value())) << text;
+    ASSERT_EQ(appended.size(), whole.value().size()) << text;
+    for (std::size_t i = 0; i < appended.size(); ++i) {
+      EXPECT_EQ(appended.tokens[i].span, 7u) << text;
+      EXPECT_EQ(appended.tokens[i].text.is_fixed(), whole.value().tokens[i].text.is_fixed()) << text;
+    }
+  }
+}
+
+TEST(Lexer, FragmentsAppendToAStream) {
+  TokenStream out;
+  out.push_ident("before", 1);
+  ASSERT_FALSE(lex_fragment_into("x ( /// d\n", 5, out));
+  EXPECT_EQ(describe(out), "id:before id:x ( # [ id:doc = lit:\" d\" ]");
+  EXPECT_EQ(out.tokens[1].span, 5u);
+  // An error leaves the stream as it was.
+  auto err = lex_fragment_into("y \"open", 5, out);
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->message(), "unterminated double quote string");
+  EXPECT_EQ(describe(out), "id:before id:x ( # [ id:doc = lit:\" d\" ]");
+}
+
 TEST(Lexer, ErrorsPointAtTheirPosition) {
   struct ErrorCase {
     std::string_view input;
