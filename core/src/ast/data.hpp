@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "base/expected.hpp"
@@ -82,8 +81,8 @@ struct Fields {
 template <class V, class F>
 class Data {
  public:
-  static Data Enum(std::vector<V> variants) { return Data(std::in_place_index<0>, std::move(variants)); }
-  static Data Struct(Fields<F> fields) { return Data(std::in_place_index<1>, std::move(fields)); }
+  static Data Enum(std::vector<V> variants) { return Data(true, std::move(variants), Fields<F>(Style::Unit, {})); }
+  static Data Struct(Fields<F> fields) { return Data(false, {}, std::move(fields)); }
 
   /// The empty skeleton of `body`: an enum with no variants, or a struct
   /// body of the same style with no fields. A union is "Unions are not
@@ -103,15 +102,15 @@ class Data {
     return Error::custom("Unions are not supported");
   }
 
-  bool is_enum() const { return v_.index() == 0; }
-  bool is_struct() const { return v_.index() == 1; }
+  bool is_enum() const { return is_enum_; }
+  bool is_struct() const { return !is_enum_; }
 
   /// The variants, or nullptr for a struct body.
-  const std::vector<V>* as_enum() const { return std::get_if<0>(&v_); }
-  std::vector<V>* as_enum() { return std::get_if<0>(&v_); }
+  const std::vector<V>* as_enum() const { return is_enum_ ? &variants_ : nullptr; }
+  std::vector<V>* as_enum() { return is_enum_ ? &variants_ : nullptr; }
   /// The fields, or nullptr for an enum body.
-  const Fields<F>* as_struct() const { return std::get_if<1>(&v_); }
-  Fields<F>* as_struct() { return std::get_if<1>(&v_); }
+  const Fields<F>* as_struct() const { return is_enum_ ? nullptr : &fields_; }
+  Fields<F>* as_struct() { return is_enum_ ? nullptr : &fields_; }
 
   /// A struct body that is unit, or a tuple with exactly one field.
   bool is_unit() const { return is_struct() && as_struct()->is_unit(); }
@@ -152,10 +151,13 @@ class Data {
   }
 
  private:
-  template <std::size_t I, class X>
-  Data(std::in_place_index_t<I> i, X x) : v_(i, std::move(x)) {}
+  Data(bool is_enum, std::vector<V> variants, Fields<F> fields)
+      : is_enum_(is_enum), variants_(std::move(variants)), fields_(std::move(fields)) {}
 
-  std::variant<std::vector<V>, Fields<F>> v_;
+  // One of the two is in use; the other stays empty.
+  bool is_enum_;
+  std::vector<V> variants_;
+  Fields<F> fields_;
 };
 
 }  // namespace feldane::ast

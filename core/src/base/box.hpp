@@ -1,33 +1,49 @@
 // An owning pointer with value semantics, for recursive syntax nodes.
 #pragma once
 
-#include <memory>
 #include <utility>
 
 namespace feldane {
 
 /// Owns one `T` on the heap; copying copies the `T`. Never null once built
 /// from a value (a moved-from Box is only destroyed or assigned to).
+///
+/// Holds a plain pointer rather than a `std::unique_ptr`: `<memory>` is
+/// among the costliest standard headers to parse, and every source file
+/// that sees a syntax node includes this one.
 template <class T>
 class Box {
  public:
-  Box(T value) : p_(std::make_unique<T>(std::move(value))) {}
-  Box(const Box& other) : p_(std::make_unique<T>(*other.p_)) {}
-  Box(Box&&) noexcept = default;
+  Box(T value) : p_(new T(std::move(value))) {}
+  Box(const Box& other) : p_(new T(*other.p_)) {}
+  Box(Box&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   Box& operator=(const Box& other) {
-    if (this != &other) p_ = std::make_unique<T>(*other.p_);
+    if (this != &other) reset(new T(*other.p_));
     return *this;
   }
-  Box& operator=(Box&&) noexcept = default;
-  ~Box() = default;
+  Box& operator=(Box&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.p_, nullptr));
+    return *this;
+  }
+  ~Box() {
+    static_assert(sizeof(T) > 0, "Box<T> is destroyed where T is complete");
+    delete p_;
+  }
 
   T& operator*() { return *p_; }
   const T& operator*() const { return *p_; }
-  T* operator->() { return p_.get(); }
-  const T* operator->() const { return p_.get(); }
+  T* operator->() { return p_; }
+  const T* operator->() const { return p_; }
 
  private:
-  std::unique_ptr<T> p_;
+  // Takes `p` before the old value goes, as `unique_ptr::reset` does: the
+  // old value may own the one `p` was copied from.
+  void reset(T* p) noexcept {
+    T* old = std::exchange(p_, p);
+    delete old;
+  }
+
+  T* p_;
 };
 
 }  // namespace feldane

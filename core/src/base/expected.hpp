@@ -1,8 +1,8 @@
 // A value or an error, for every fallible operation of the engine.
 #pragma once
 
-#include <memory>
-#include <stdexcept>
+#include <exception>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -15,11 +15,21 @@ struct Unit {
 
 namespace detail {
 
-/// Reached only through a bug: the side of an `Expected` that it does not
-/// hold was asked for. Kept out of the callers' code, which only test the
-/// flag.
+/// Thrown only through a bug: the side of an `Expected` that it does not
+/// hold was asked for. A `std::exception`, so that the bridge reports it as
+/// an internal error with this text.
+class WrongSide : public std::exception {
+ public:
+  explicit WrongSide(const char* what) noexcept : what_(what) {}
+  const char* what() const noexcept override { return what_; }
+
+ private:
+  const char* what_;  // a literal
+};
+
+/// Kept out of the callers' code, which only test the flag.
 [[noreturn, gnu::cold, gnu::noinline]] inline void expected_wrong_side(bool wanted_value) {
-  throw std::logic_error(wanted_value ? "Expected: value() of an error" : "Expected: error() of a value");
+  throw WrongSide(wanted_value ? "Expected: value() of an error" : "Expected: error() of a value");
 }
 
 }  // namespace detail
@@ -39,21 +49,21 @@ class Expected {
       std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>;
 
  public:
-  Expected(T value) : ok_(true) { std::construct_at(&value_, std::move(value)); }
-  Expected(E error) : ok_(false) { std::construct_at(&error_, std::move(error)); }
+  Expected(T value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
+  Expected(E error) : ok_(false) { ::new (static_cast<void*>(&error_)) E(std::move(error)); }
 
   Expected(const Expected& other) : ok_(other.ok_) {
     if (ok_) {
-      std::construct_at(&value_, other.value_);
+      ::new (static_cast<void*>(&value_)) T(other.value_);
     } else {
-      std::construct_at(&error_, other.error_);
+      ::new (static_cast<void*>(&error_)) E(other.error_);
     }
   }
   Expected(Expected&& other) noexcept(kNothrowMove) : ok_(other.ok_) {
     if (ok_) {
-      std::construct_at(&value_, std::move(other.value_));
+      ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
     } else {
-      std::construct_at(&error_, std::move(other.error_));
+      ::new (static_cast<void*>(&error_)) E(std::move(other.error_));
     }
   }
   Expected& operator=(const Expected& other) {
@@ -68,9 +78,9 @@ class Expected {
       destroy();
       ok_ = other.ok_;
       if (ok_) {
-        std::construct_at(&value_, std::move(other.value_));
+        ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
       } else {
-        std::construct_at(&error_, std::move(other.error_));
+        ::new (static_cast<void*>(&error_)) E(std::move(other.error_));
       }
     }
     return *this;
@@ -104,9 +114,9 @@ class Expected {
   }
   void destroy() {
     if (ok_) {
-      std::destroy_at(&value_);
+      value_.~T();
     } else {
-      std::destroy_at(&error_);
+      error_.~E();
     }
   }
 

@@ -2,7 +2,6 @@
 // absent, it takes one pointer instead of the room of a whole value.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -10,7 +9,8 @@ namespace feldane {
 
 /// Holds one `T` on the heap, or nothing; reads like a `std::optional<T>`
 /// (`has_value`, `*`, `->`, `emplace`, `reset`, assignment from a `T` or
-/// `std::nullopt`), and copying copies the `T`.
+/// `std::nullopt`), and copying copies the `T`. A plain pointer, as in
+/// `Box`, keeps `<memory>` out of the files that include it.
 template <class T>
 class OptionalBox {
  public:
@@ -18,36 +18,49 @@ class OptionalBox {
 
   OptionalBox() = default;
   OptionalBox(std::nullopt_t) {}
-  OptionalBox(T value) : p_(std::make_unique<T>(std::move(value))) {}
-  OptionalBox(const OptionalBox& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
-  OptionalBox(OptionalBox&&) noexcept = default;
+  OptionalBox(T value) : p_(new T(std::move(value))) {}
+  OptionalBox(const OptionalBox& other) : p_(other.p_ ? new T(*other.p_) : nullptr) {}
+  OptionalBox(OptionalBox&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   OptionalBox& operator=(const OptionalBox& other) {
-    if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
+    if (this != &other) replace(other.p_ ? new T(*other.p_) : nullptr);
     return *this;
   }
-  OptionalBox& operator=(OptionalBox&&) noexcept = default;
+  OptionalBox& operator=(OptionalBox&& other) noexcept {
+    if (this != &other) replace(std::exchange(other.p_, nullptr));
+    return *this;
+  }
   OptionalBox& operator=(std::nullopt_t) {
-    p_.reset();
+    reset();
     return *this;
   }
-  ~OptionalBox() = default;
+  ~OptionalBox() {
+    static_assert(sizeof(T) > 0, "OptionalBox<T> is destroyed where T is complete");
+    delete p_;
+  }
 
   template <class... Args>
   T& emplace(Args&&... args) {
-    p_ = std::make_unique<T>(std::forward<Args>(args)...);
+    replace(new T(std::forward<Args>(args)...));
     return *p_;
   }
-  void reset() { p_.reset(); }
+  void reset() { replace(nullptr); }
 
   bool has_value() const { return p_ != nullptr; }
   explicit operator bool() const { return p_ != nullptr; }
   T& operator*() { return *p_; }
   const T& operator*() const { return *p_; }
-  T* operator->() { return p_.get(); }
-  const T* operator->() const { return p_.get(); }
+  T* operator->() { return p_; }
+  const T* operator->() const { return p_; }
 
  private:
-  std::unique_ptr<T> p_;
+  // Takes `p` before the old value goes, as `unique_ptr::reset` does: the
+  // old value may own what `p` was built from.
+  void replace(T* p) noexcept {
+    T* old = std::exchange(p_, p);
+    delete old;
+  }
+
+  T* p_ = nullptr;
 };
 
 }  // namespace feldane

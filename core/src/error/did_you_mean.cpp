@@ -1,5 +1,4 @@
 // The did-you-mean rule for unknown names.
-#include <algorithm>
 #include <array>
 
 #include "error/error.hpp"
@@ -45,9 +44,8 @@ std::string written_name(std::string_view name) {
       "pub",      "ref",     "return", "static",  "struct", "trait", "true",  "try",   "type",     "typeof",
       "unsafe",   "unsized", "use",    "virtual", "where",  "while", "yield",
   };
-  if (std::find(kRawKeywords.begin(), kRawKeywords.end(), name) != kRawKeywords.end()) {
-    return "r#" + std::string(name);
-  }
+  for (std::string_view keyword : kRawKeywords)
+    if (keyword == name) return "r#" + std::string(name);
   return std::string(name);
 }
 

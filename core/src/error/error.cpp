@@ -1,8 +1,6 @@
 // Building errors, and moving them about: locations, spans, flattening.
 #include "error/error.hpp"
 
-#include <iterator>
-
 #include "base/stop.hpp"
 #include "syntax/literal.hpp"
 
@@ -150,7 +148,8 @@ Error Error::at(std::string_view location) && {
 
 Error Error::prepend_at(std::vector<std::string> path) && {
   if (!path.empty()) {
-    path.insert(path.end(), std::make_move_iterator(locations_.begin()), std::make_move_iterator(locations_.end()));
+    path.reserve(path.size() + locations_.size());
+    for (std::string& location : locations_) path.push_back(std::move(location));
     locations_ = std::move(path);
   }
   return std::move(*this);
@@ -181,7 +180,8 @@ std::vector<Error> Error::into_vec() && {
   }
   for (Error& member : kind_.errors) {
     std::vector<Error> leaves = std::move(member).prepend_at(locations_).into_vec();
-    out.insert(out.end(), std::make_move_iterator(leaves.begin()), std::make_move_iterator(leaves.end()));
+    out.reserve(out.size() + leaves.size());
+    for (Error& leaf : leaves) out.push_back(std::move(leaf));
   }
   return out;
 }

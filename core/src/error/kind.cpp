@@ -1,6 +1,7 @@
 // The display texts of the error kinds.
-#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "error/error.hpp"
@@ -18,6 +19,38 @@ std::string backquoted(std::string_view before, std::string_view payload) {
   return out;
 }
 
+// Moves the largest of the heap under `root` (within the first `n`) up to
+// it, restoring the heap below.
+void sift_down(std::vector<std::string>& v, std::size_t root, std::size_t n) {
+  for (;;) {
+    std::size_t largest = root;
+    const std::size_t left = 2 * root + 1;
+    if (left < n && v[largest] < v[left]) largest = left;
+    if (left + 1 < n && v[largest] < v[left + 1]) largest = left + 1;
+    if (largest == root) return;
+    std::swap(v[root], v[largest]);
+    root = largest;
+  }
+}
+
+/// Sorts `v` and drops repeated texts. A heap sort: a name list can hold
+/// every field of a large struct.
+void sort_unique(std::vector<std::string>& v) {
+  const std::size_t n = v.size();
+  for (std::size_t i = n / 2; i-- > 0;) sift_down(v, i, n);
+  for (std::size_t end = n; end > 1; --end) {
+    std::swap(v[0], v[end - 1]);
+    sift_down(v, 0, end - 1);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kept != 0 && v[kept - 1] == v[i]) continue;
+    if (kept != i) v[kept] = std::move(v[i]);
+    ++kept;
+  }
+  v.resize(kept);
+}
+
 }  // namespace
 
 std::string ErrorUnknownField::display() const { return backquoted("Unknown field: ", name) + hint(true); }
@@ -33,8 +66,7 @@ std::string ErrorUnknownField::hint(bool names) const {
   for (const std::string& alt : alternates) {
     if (util::unraw_name(alt) != key) written.push_back(names ? written_name(alt) : alt);
   }
-  std::sort(written.begin(), written.end());
-  written.erase(std::unique(written.begin(), written.end()), written.end());
+  sort_unique(written);
   for (std::size_t i = 0; i < written.size(); ++i)
     out += backquoted(i == 0 ? ". Available values: " : ", ", written[i]);
   return out;

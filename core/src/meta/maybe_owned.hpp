@@ -3,8 +3,8 @@
 // on the spot.
 #pragma once
 
+#include <optional>
 #include <utility>
-#include <variant>
 
 namespace feldane::meta {
 
@@ -14,15 +14,16 @@ class MaybeOwned {
   static MaybeOwned borrowed(const T& value) { return MaybeOwned(&value); }
   static MaybeOwned owned(T value) { return MaybeOwned(std::move(value)); }
 
-  bool is_owned() const { return v_.index() == 1; }
-  const T& get() const { return v_.index() == 0 ? *std::get<0>(v_) : std::get<1>(v_); }
+  bool is_owned() const { return owned_.has_value(); }
+  const T& get() const { return owned_ ? *owned_ : *borrowed_; }
   const T& operator*() const { return get(); }
   const T* operator->() const { return &get(); }
 
  private:
-  explicit MaybeOwned(const T* p) : v_(std::in_place_index<0>, p) {}
-  explicit MaybeOwned(T value) : v_(std::in_place_index<1>, std::move(value)) {}
-  std::variant<const T*, T> v_;
+  explicit MaybeOwned(const T* p) : borrowed_(p) {}
+  explicit MaybeOwned(T value) : owned_(std::move(value)) {}
+  const T* borrowed_ = nullptr;  // when not owned
+  std::optional<T> owned_;
 };
 
 }  // namespace feldane::meta

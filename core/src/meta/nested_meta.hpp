@@ -5,7 +5,6 @@
 
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "syntax/ast.hpp"
@@ -17,17 +16,17 @@ namespace feldane::meta {
 
 class NestedMeta {
  public:
-  NestedMeta(syntax::Meta meta) : v_(std::move(meta)) {}
-  NestedMeta(syntax::Lit lit) : v_(std::move(lit)) {}
+  NestedMeta(syntax::Meta meta) : is_meta_(true), meta_(std::move(meta)) {}
+  NestedMeta(syntax::Lit lit) : is_meta_(false), lit_(std::move(lit)) {}
 
-  bool is_meta() const { return v_.index() == 0; }
-  bool is_lit() const { return v_.index() == 1; }
+  bool is_meta() const { return is_meta_; }
+  bool is_lit() const { return !is_meta_; }
   /// The payload; only valid for the matching case.
-  const syntax::Meta& meta() const { return std::get<0>(v_); }
-  const syntax::Lit& lit() const { return std::get<1>(v_); }
+  const syntax::Meta& meta() const { return meta_; }
+  const syntax::Lit& lit() const { return lit_; }
   /// The meta item, or nullptr for a literal.
-  const syntax::Meta* as_meta() const { return std::get_if<0>(&v_); }
-  const syntax::Lit* as_lit() const { return std::get_if<1>(&v_); }
+  const syntax::Meta* as_meta() const { return is_meta_ ? &meta_ : nullptr; }
+  const syntax::Lit* as_lit() const { return is_meta_ ? nullptr : &lit_; }
 
   syntax::Span node_span() const;
   /// The payload's tokens, nothing added.
@@ -36,7 +35,10 @@ class NestedMeta {
   std::string debug() const;
 
  private:
-  std::variant<syntax::Meta, syntax::Lit> v_;
+  // One of the two is the payload; the other stays empty.
+  bool is_meta_;
+  syntax::Meta meta_;
+  syntax::Lit lit_;
 };
 
 /// Parses one element at the cursor, looking ahead without consuming: a

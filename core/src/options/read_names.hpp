@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "error/accumulator.hpp"
 #include "meta/spanned_value.hpp"
 #include "syntax/ast.hpp"
+#include "util/text_index.hpp"
 
 namespace feldane::options {
 
@@ -35,7 +35,10 @@ class ReadNames {
   void take(std::string_view name, syntax::Span span, Accumulator& errors);
 
   std::string item_;
-  std::unordered_map<std::string_view, std::size_t> owners_;
+  // Every name taken, with the item that took it (counted from 1).
+  std::vector<std::string_view> names_;
+  std::vector<std::size_t> owners_;
+  util::TextIndex index_;  // into names_
   std::size_t current_ = 0;
 };
 

@@ -408,7 +408,7 @@ class Lexer {
     if (!inner && !outer) return std::nullopt;
     std::size_t text_end = end;
     if (text_end > start + 3 && s_[text_end - 1] == '\r') --text_end;
-    const std::size_t text_start = std::min(start + 3, text_end);
+    const std::size_t text_start = start + 3 < text_end ? start + 3 : text_end;
     push_doc(start, end, inner, s_.substr(text_start, text_end - text_start));
     return std::nullopt;
   }
@@ -633,7 +633,7 @@ ParseResult<TokenStream> lex_with(std::string_view text, const SpanAllocator* sp
 
 }  // namespace
 
-ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans) {
+ParseResult<TokenStream> lex(std::string_view text, SpanAllocator spans) {
   return lex_with(text, &spans, kCallSite, true);
 }
 

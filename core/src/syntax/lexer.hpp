@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "syntax/parse_error.hpp"
 #include "syntax/token.hpp"
@@ -18,15 +18,33 @@ struct SourcePosition {
   std::uint32_t column = 0;
 };
 
-/// Gives the handle for a token that runs from `start` to `end` in the text.
-using SpanAllocator = std::function<SpanHandle(SourcePosition start, SourcePosition end)>;
+/// Gives the handle for a token that runs from `start` to `end` in the text:
+/// `allocate` called with `context`. The template `lex` below builds one
+/// from any callable.
+struct SpanAllocator {
+  SpanHandle (*allocate)(void* context, SourcePosition start, SourcePosition end);
+  void* context;
+
+  SpanHandle operator()(SourcePosition start, SourcePosition end) const { return allocate(context, start, end); }
+};
 
 /// Lexes `text` into a balanced token stream. Comments are dropped, except
 /// doc comments, which become `#[doc = "..."]` (`///`, `/** */`) and
 /// `#![doc = "..."]` (`//!`, `/*! */`) attributes. Lifetimes become a joint
 /// `'` and an identifier. Unbalanced delimiters, unterminated literals and
 /// characters that start no token are errors at their position.
-ParseResult<TokenStream> lex(std::string_view text, const SpanAllocator& spans);
+ParseResult<TokenStream> lex(std::string_view text, SpanAllocator spans);
+
+/// As above, asking `spans(start, end)` for each handle. (A
+/// `SpanAllocator` itself takes the overload above.)
+template <class F>
+ParseResult<TokenStream> lex(std::string_view text, F&& spans) {
+  using Fn = std::remove_reference_t<F>;
+  auto call = [](void* context, SourcePosition start, SourcePosition end) -> SpanHandle {
+    return (*static_cast<Fn*>(context))(start, end);
+  };
+  return lex(text, SpanAllocator{call, const_cast<void*>(static_cast<const void*>(&spans))});
+}
 
 /// Lexes `text` giving every token (and every group) the span `span`: used
 /// for the contents of a string literal and for fixed texts.

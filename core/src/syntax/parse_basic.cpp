@@ -1,5 +1,4 @@
 // Identifiers, lifetimes and literals.
-#include <algorithm>
 #include <array>
 
 #include "syntax/literal.hpp"
@@ -18,7 +17,9 @@ bool is_keyword(std::string_view word) {
       "typeof", "unsafe",   "unsized", "use",   "virtual", "where",  "while",
   };
   if (word == "yield") return true;
-  return std::find(kKeywords.begin(), kKeywords.end(), word) != kKeywords.end();
+  for (std::string_view keyword : kKeywords)
+    if (keyword == word) return true;
+  return false;
 }
 
 bool peek_plain_ident(const Cursor& c) {

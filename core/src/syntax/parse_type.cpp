@@ -1,6 +1,4 @@
 // Types and trait bounds.
-#include <algorithm>
-
 #include "syntax/parse_internal.hpp"
 
 namespace feldane::syntax {
@@ -159,9 +157,8 @@ ParseResult<Unit> parse_object_bounds(Cursor& c, Type& ty, bool allow_plus) {
     if (!b) return std::move(b).error();
     ty.bounds.push_back(std::move(*b));
   }
-  const bool lifetimes_only = std::all_of(ty.bounds.begin(), ty.bounds.end(), [](const TypeParamBound& b) {
-    return b.kind == TypeParamBound::Kind::Lifetime;
-  });
+  bool lifetimes_only = true;
+  for (const TypeParamBound& b : ty.bounds) lifetimes_only = lifetimes_only && b.kind == TypeParamBound::Kind::Lifetime;
   if (lifetimes_only && !ty.bounds.empty()) {
     return ParseError(ty.bounds.front().lifetime.node_span(),
                       ty.kind == Type::Kind::ImplTrait ? "at least one trait must be specified"

@@ -1,16 +1,11 @@
 // Token constructors, the text store, and group building.
 #include "syntax/token.hpp"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <new>
-#include <ostream>
 #include <utility>
 
 namespace feldane::syntax {
-
-std::ostream& operator<<(std::ostream& os, const TokenText& t) { return os << t.view(); }
 
 Token Token::ident(std::string_view text, SpanHandle span) {
   Token t;
@@ -76,8 +71,10 @@ void TextStore::reserve(std::size_t bytes) {
   if (bytes <= (chunks_ == nullptr ? 0 : chunks_->left())) return;
   // Small streams (a node's own tokens) get a chunk of just their size;
   // streams that keep growing get chunks twice as large each time.
-  const std::size_t grown = chunks_ == nullptr ? 0 : std::min(chunks_->size * 2, kLargestChunk);
-  const std::size_t size = std::max({grown, bytes, kSmallestChunk});
+  const std::size_t doubled = chunks_ == nullptr ? 0 : chunks_->size * 2;
+  std::size_t size = doubled < kLargestChunk ? doubled : kLargestChunk;
+  if (size < bytes) size = bytes;
+  if (size < kSmallestChunk) size = kSmallestChunk;
   auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + size));
   chunk->size = size;
   chunk->used = 0;

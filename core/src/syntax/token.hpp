@@ -8,7 +8,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,7 +108,6 @@ class TokenText {
 
   friend constexpr bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
   friend constexpr bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
-  friend std::ostream& operator<<(std::ostream& os, const TokenText& t);
 
  private:
   // Where the bytes are, in the top bits of the size (lexer and wire

@@ -2,8 +2,7 @@
 // properties XID_Start and XID_Continue (Unicode 14), sorted, inclusive.
 #include "syntax/unicode_xid.hpp"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 namespace feldane::syntax {
 namespace {
@@ -304,9 +303,19 @@ constexpr CodeRange kXidContinue[] = {
 
 template <std::size_t N>
 bool in_table(const CodeRange (&table)[N], std::uint32_t c) {
-  auto it = std::upper_bound(std::begin(table), std::end(table), c,
-                             [](std::uint32_t v, const CodeRange& r) { return v < r.lo; });
-  return it != std::begin(table) && c <= std::prev(it)->hi;
+  // The number of ranges that start at or before `c`; the last of them is
+  // the only one that can hold it.
+  std::size_t lo = 0;
+  std::size_t hi = N;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (table[mid].lo <= c) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo != 0 && c <= table[lo - 1].hi;
 }
 
 }  // namespace

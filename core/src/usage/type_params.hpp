@@ -5,10 +5,9 @@
 #pragma once
 
 #include <concepts>
-#include <functional>
 #include <optional>
-#include <ranges>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/box.hpp"
@@ -68,10 +67,6 @@ template <class T>
 const T& deref(const T* node) {
   return *node;
 }
-template <class T>
-const T& deref(std::reference_wrapper<T> node) {
-  return node.get();
-}
 
 }  // namespace detail
 
@@ -81,10 +76,12 @@ concept UsesTypeParams = requires(const T& node, const Options& options, const I
   { uses_type_params(node, options, type_set) } -> std::same_as<IdentifierRefSet>;
 };
 
-/// A sequence of nodes (or of pointers or references to nodes).
+/// A sequence of nodes (or of pointers to nodes).
 template <class R>
-concept CollectTypeParams = std::ranges::input_range<R> &&
-    UsesTypeParams<std::remove_cvref_t<decltype(detail::deref(*std::ranges::begin(std::declval<R&>())))>>;
+concept CollectTypeParams = requires(R& nodes) {
+  nodes.begin() != nodes.end();
+  requires UsesTypeParams<std::remove_cvref_t<decltype(detail::deref(*nodes.begin()))>>;
+};
 
 /// The union of what every element of `nodes` mentions.
 template <CollectTypeParams R>

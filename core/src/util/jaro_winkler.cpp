@@ -1,6 +1,5 @@
 #include "util/jaro_winkler.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -16,7 +15,7 @@ double jaro_of(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
 
   // Two characters match when they are equal and no further apart than the
   // window; each character of `b` matches at most once.
-  std::size_t window = std::max(a.size(), b.size()) / 2;
+  std::size_t window = (a.size() > b.size() ? a.size() : b.size()) / 2;
   window = window > 0 ? window - 1 : 0;
 
   std::vector<bool> a_matched(a.size(), false);
@@ -24,7 +23,7 @@ double jaro_of(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
   std::size_t matches = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const std::size_t lo = i > window ? i - window : 0;
-    const std::size_t hi = std::min(b.size(), i + window + 1);
+    const std::size_t hi = i + window + 1 < b.size() ? i + window + 1 : b.size();
     for (std::size_t j = lo; j < hi; ++j) {
       if (!b_matched[j] && a[i] == b[j]) {
         a_matched[i] = true;

@@ -1,7 +1,6 @@
 #include "util/unicode_uppercase.hpp"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 namespace feldane::util {
 
@@ -156,9 +155,17 @@ constexpr Range kUppercase[] = {
 bool is_unicode_uppercase(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z';
   // The first range whose end is at or after `c`.
-  const Range* it = std::lower_bound(std::begin(kUppercase), std::end(kUppercase), c,
-                                     [](const Range& r, char32_t v) { return r.last < v; });
-  return it != std::end(kUppercase) && it->first <= c;
+  std::size_t lo = 0;
+  std::size_t hi = sizeof(kUppercase) / sizeof(kUppercase[0]);
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (kUppercase[mid].last < c) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo != sizeof(kUppercase) / sizeof(kUppercase[0]) && kUppercase[lo].first <= c;
 }
 
 }  // namespace feldane::util

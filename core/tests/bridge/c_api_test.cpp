@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/expected.hpp"
 #include "base/stop.hpp"
 #include "bridge/guard.hpp"
 #include "bridge/wire.hpp"
@@ -116,6 +117,10 @@ TEST(CApi, GuardTurnsEveryExceptionIntoAStatusAndMessage) {
       {"empty stop", [] { stop(""); }, FELDANE_STOP, ""},
       {"bad_alloc", [] { throw std::bad_alloc(); }, FELDANE_INTERNAL, "out of memory"},
       {"std::exception", [] { throw std::out_of_range("index 7"); }, FELDANE_INTERNAL, "index 7"},
+      {"wrong side of an Expected", [] { (void)Expected<int, std::string>(std::string("e")).value(); },
+       FELDANE_INTERNAL, "Expected: value() of an error"},
+      {"other wrong side", [] { (void)Expected<int, std::string>(3).error(); }, FELDANE_INTERNAL,
+       "Expected: error() of a value"},
       {"anything else", [] { throw 42; }, FELDANE_INTERNAL, "unknown exception"},
   };
   for (const Case& c : cases) {

@@ -153,15 +153,15 @@ TEST(Expand, GeneratedBindingsAndOnlyThemCarryMixedSiteHygiene) {
     std::size_t bindings = 0;
     for (const syntax::Token& t : out.tokens) {
       const bool mixed = (t.span & syntax::kMixedSite) != 0;
-      EXPECT_EQ(t.span & syntax::kResolvedAtCallSite, 0u) << t.text << " in " << printed;
+      EXPECT_EQ(t.span & syntax::kResolvedAtCallSite, 0u) << t.text.view() << " in " << printed;
       if (t.is_ident() && t.text.starts_with("__field_")) {
         // A field's local keeps the field's own span.
-        EXPECT_FALSE(mixed) << t.text << " in " << printed;
+        EXPECT_FALSE(mixed) << t.text.view() << " in " << printed;
       } else if (t.is_ident() && syntax::is_generated_binding(t.text)) {
         ++bindings;
-        EXPECT_TRUE(mixed) << t.text << " in " << printed;
+        EXPECT_TRUE(mixed) << t.text.view() << " in " << printed;
       } else {
-        EXPECT_FALSE(mixed) << t.text << " in " << printed;
+        EXPECT_FALSE(mixed) << t.text.view() << " in " << printed;
       }
     }
     EXPECT_GT(bindings, 0u) << printed;

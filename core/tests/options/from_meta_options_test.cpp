@@ -103,7 +103,7 @@ TEST(FromMetaOptions, WordHandlerIsBuiltForTheFirstTrueWordVariant) {
     if (t.is_ident("Chosen")) {
       EXPECT_NE(t.span, syntax::kCallSite);
     } else if (!t.is_close()) {
-      EXPECT_EQ(t.span, syntax::kCallSite) << t.text;
+      EXPECT_EQ(t.span, syntax::kCallSite) << t.text.view();
     }
   }
 }

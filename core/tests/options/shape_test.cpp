@@ -297,7 +297,7 @@ TEST(DeriveInputShapeSet, EveryTokenIsAtTheCallSite) {
   // The function and its parameter are the generated code's own names.
   for (const syntax::Token& t : s.tokens) {
     const bool own = t.is_ident("__validate_body") || t.is_ident("__body");
-    EXPECT_EQ(t.span, own ? syntax::mixed_site(syntax::kCallSite) : syntax::kCallSite) << t.text;
+    EXPECT_EQ(t.span, own ? syntax::mixed_site(syntax::kCallSite) : syntax::kCallSite) << t.text.view();
   }
 }
 

@@ -52,7 +52,7 @@ struct Case {
 // Records every span request; the handle is the request's index + 1.
 struct Recorder {
   std::vector<std::pair<SourcePosition, SourcePosition>> requests;
-  SpanAllocator allocator() {
+  auto allocator() {
     return [this](SourcePosition a, SourcePosition b) {
       requests.emplace_back(a, b);
       return static_cast<SpanHandle>(requests.size());

@@ -25,7 +25,6 @@ TEST(Fnv, KnownVectors) {
   EXPECT_EQ(fnv1a("a"), 0xaf63dc4c8601ec8cULL);
   EXPECT_EQ(fnv1a("foobar"), 0x85944171f73967e8ULL);
   EXPECT_EQ(fnv1a("bar", fnv1a("foo")), fnv1a("foobar"));
-  EXPECT_EQ(IdentHash{}(id("foobar", 7)), static_cast<std::size_t>(fnv1a("foobar")));
 }
 
 TEST(IdentifierSet, MembersAreTheirTextsWhateverTheSpanOrOrder) {
@@ -61,6 +60,39 @@ TEST(IdentifierSet, PointersSurviveGrowthAndUnion) {
   EXPECT_EQ(s.size(), 102u);
   EXPECT_EQ(s.find(id("T")), t);
   EXPECT_TRUE(s.contains(id("Z")));
+}
+
+// Past a few members the sets find them through a hash index: every size
+// around that point, and a large one, keeps the same answers, and a copy
+// finds its own members.
+TEST(IdentifierSet, LookupsAgreeAtEverySize) {
+  for (int n : {0, 1, 7, 8, 9, 10, 17, 1000}) {
+    IdentifierSet s;
+    IdentifierRefSet refs;
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(s.insert(id("P" + std::to_string(i), i))) << n;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_FALSE(s.insert(id("P" + std::to_string(i), 0))) << n << " " << i;
+      EXPECT_TRUE(refs.insert(s.find(id("P" + std::to_string(i))))) << n << " " << i;
+      EXPECT_FALSE(refs.insert(s.find(id("P" + std::to_string(i))))) << n << " " << i;
+    }
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(refs.size(), static_cast<std::size_t>(n));
+    EXPECT_FALSE(s.contains(id("P" + std::to_string(n))));
+    EXPECT_FALSE(refs.contains(id("P")));
+
+    int expected = 0;  // members come in the order they were added
+    for (const Ident& i : s) EXPECT_EQ(i.text, "P" + std::to_string(expected++));
+
+    const IdentifierSet copy = s;
+    EXPECT_EQ(copy, s);
+    for (int i = 0; i < n; ++i) {
+      const Ident* found = copy.find(id("P" + std::to_string(i)));
+      ASSERT_NE(found, nullptr) << n << " " << i;
+      EXPECT_NE(found, s.find(id("P" + std::to_string(i))));
+      EXPECT_EQ(found->span, static_cast<syntax::SpanHandle>(i));
+    }
+    EXPECT_EQ(refs.cloned(), s);
+  }
 }
 
 TEST(IdentifierRefSet, ComparesByTextNotByAddress) {

@@ -64,7 +64,7 @@ syntax::SourcePosition LexedSource::position(syntax::SpanHandle handle, syntax::
 Expected<LexedSource, LexFailure> lex_source(std::string_view text) {
   LexedSource out;
   out.starts.push_back({});
-  syntax::SpanAllocator allocate = [&out](syntax::SourcePosition start, syntax::SourcePosition) {
+  auto allocate = [&out](syntax::SourcePosition start, syntax::SourcePosition) {
     out.starts.push_back(start);
     return static_cast<syntax::SpanHandle>(out.starts.size() - 1);
   };
