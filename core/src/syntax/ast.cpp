@@ -91,6 +91,40 @@ void params_to_tokens(TokenStream& out, const Generics& g, F&& each) {
 
 }  // namespace
 
+// The special members of the recursive nodes, defined once (see ast.hpp).
+#define FELDANE_SYNTAX_NODE_DEFAULTS(Node)          \
+  Node::Node() = default;                           \
+  Node::Node(const Node&) = default;                \
+  Node::Node(Node&&) noexcept = default;            \
+  Node& Node::operator=(const Node&) = default;     \
+  Node& Node::operator=(Node&&) noexcept = default; \
+  Node::~Node() = default
+
+FELDANE_SYNTAX_NODE_DEFAULTS(AngleBracketedArgs);
+FELDANE_SYNTAX_NODE_DEFAULTS(ParenthesizedArgs);
+FELDANE_SYNTAX_NODE_DEFAULTS(PathArguments);
+FELDANE_SYNTAX_NODE_DEFAULTS(Path);
+FELDANE_SYNTAX_NODE_DEFAULTS(TypeParamBound);
+FELDANE_SYNTAX_NODE_DEFAULTS(Type);
+FELDANE_SYNTAX_NODE_DEFAULTS(GenericArgument);
+FELDANE_SYNTAX_NODE_DEFAULTS(Expr);
+FELDANE_SYNTAX_NODE_DEFAULTS(Meta);
+FELDANE_SYNTAX_NODE_DEFAULTS(Attribute);
+FELDANE_SYNTAX_NODE_DEFAULTS(LifetimeParam);
+FELDANE_SYNTAX_NODE_DEFAULTS(TypeParam);
+FELDANE_SYNTAX_NODE_DEFAULTS(ConstParam);
+FELDANE_SYNTAX_NODE_DEFAULTS(GenericParam);
+FELDANE_SYNTAX_NODE_DEFAULTS(WherePredicate);
+FELDANE_SYNTAX_NODE_DEFAULTS(WhereClause);
+FELDANE_SYNTAX_NODE_DEFAULTS(Generics);
+FELDANE_SYNTAX_NODE_DEFAULTS(Field);
+FELDANE_SYNTAX_NODE_DEFAULTS(Fields);
+FELDANE_SYNTAX_NODE_DEFAULTS(Variant);
+FELDANE_SYNTAX_NODE_DEFAULTS(Data);
+FELDANE_SYNTAX_NODE_DEFAULTS(DeriveInput);
+
+#undef FELDANE_SYNTAX_NODE_DEFAULTS
+
 void Ident::to_tokens(TokenStream& out) const { push_ident(out, text, span); }
 
 void Lifetime::to_tokens(TokenStream& out) const {

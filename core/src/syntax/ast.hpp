@@ -15,6 +15,17 @@
 #include "base/optional_box.hpp"
 #include "syntax/token.hpp"
 
+// The recursive nodes declare their special members here and define them
+// once, in ast.cpp: copying, moving or destroying a node then is one call
+// instead of the whole tree's code inlined into every parser and generator.
+#define FELDANE_SYNTAX_NODE_MEMBERS(Node) \
+  Node();                                 \
+  Node(const Node&);                      \
+  Node(Node&&) noexcept;                  \
+  Node& operator=(const Node&);           \
+  Node& operator=(Node&&) noexcept;       \
+  ~Node()
+
 namespace feldane::syntax {
 
 struct Type;
@@ -63,16 +74,19 @@ struct Lit {
 /// Generic arguments of one path segment.
 struct GenericArgument;
 struct AngleBracketedArgs {
+  FELDANE_SYNTAX_NODE_MEMBERS(AngleBracketedArgs);
   bool turbofish = false;  // written with a leading `::`
   std::vector<GenericArgument> args;
 };
 /// The Fn sugar: `(A, B) -> C`.
 struct ParenthesizedArgs {
+  FELDANE_SYNTAX_NODE_MEMBERS(ParenthesizedArgs);
   std::vector<Type> inputs;
   std::optional<Box<Type>> output;
 };
 
 struct PathArguments {
+  FELDANE_SYNTAX_NODE_MEMBERS(PathArguments);
   enum class Kind : std::uint8_t { None, AngleBracketed, Parenthesized } kind = Kind::None;
   AngleBracketedArgs angle;  // when AngleBracketed
   ParenthesizedArgs paren;   // when Parenthesized
@@ -84,6 +98,7 @@ struct PathSegment {
 };
 
 struct Path {
+  FELDANE_SYNTAX_NODE_MEMBERS(Path);
   bool leading_colon = false;
   std::vector<PathSegment> segments;
   TokenStream tokens;  // the path's own tokens as written
@@ -108,6 +123,7 @@ struct QSelf {
 
 /// `?Sized`, `for<'a> Fn(T)`, `'a`, `~const Trait`, `use<'a, T>` ...
 struct TypeParamBound {
+  FELDANE_SYNTAX_NODE_MEMBERS(TypeParamBound);
   enum class Kind : std::uint8_t { Trait, Lifetime, Verbatim } kind = Kind::Trait;
   Path path;           // Trait
   bool maybe = false;  // Trait: `?` modifier
@@ -126,6 +142,7 @@ struct BareFnArg {
 };
 
 struct Type {
+  FELDANE_SYNTAX_NODE_MEMBERS(Type);
   enum class Kind : std::uint8_t {
     Array,
     BareFn,
@@ -162,6 +179,7 @@ struct Type {
 
 /// One argument inside `<...>` of a path segment.
 struct GenericArgument {
+  FELDANE_SYNTAX_NODE_MEMBERS(GenericArgument);
   enum class Kind : std::uint8_t {
     Lifetime,    // 'a
     Type,        // T
@@ -170,8 +188,8 @@ struct GenericArgument {
     AssocConst,  // N = 3
     Constraint,  // Item: Bound + Bound
   } kind = Kind::Type;
-  Lifetime lifetime;                   // Lifetime
-  std::optional<Type> ty;              // Type; AssocType: the bound type
+  OptionalBox<Type> ty;                // Type; AssocType: the bound type
+  OptionalBox<Lifetime> lifetime;      // Lifetime
   Ident ident;                         // AssocType, AssocConst, Constraint: the name
   std::vector<TypeParamBound> bounds;  // Constraint
   TokenStream tokens;                  // the argument as written
@@ -181,6 +199,7 @@ struct GenericArgument {
 /// precedence to find where an expression ends and what kind it is; the
 /// engine keeps the kind, the tokens, and the parts it asks about.
 struct Expr {
+  FELDANE_SYNTAX_NODE_MEMBERS(Expr);
   enum class Kind : std::uint8_t {
     Array,
     Assign,
@@ -224,8 +243,8 @@ struct Expr {
     Yield,
   } kind = Kind::Verbatim;
 
-  std::optional<Lit> lit;          // Lit
-  std::optional<QSelf> qself;      // Path
+  OptionalBox<Lit> lit;            // Lit
+  OptionalBox<QSelf> qself;        // Path
   Path path;                       // Path; Macro: the macro path; Struct: the struct path
   std::optional<Box<Expr>> inner;  // Group and Paren: the expression inside
   TokenStream tokens;              // the whole expression as written
@@ -239,6 +258,7 @@ struct Expr {
 /// A meta item: `path`, `path(...)` / `path[...]` / `path{...}`, or
 /// `path = expr`.
 struct Meta {
+  FELDANE_SYNTAX_NODE_MEMBERS(Meta);
   enum class Kind : std::uint8_t { Path, List, NameValue } kind = Kind::Path;
   // The small members first, packed beside `kind`. List:
   Delimiter delimiter = Delimiter::Parenthesis;
@@ -264,6 +284,7 @@ struct Meta {
 /// `#[...]` (outer) or `#![...]` (inner). Doc comments arrive as `doc`
 /// attributes.
 struct Attribute {
+  FELDANE_SYNTAX_NODE_MEMBERS(Attribute);
   enum class Style : std::uint8_t { Outer, Inner } style = Style::Outer;
   SpanHandle pound_span = kCallSite;
   SpanHandle bracket_span = kCallSite;  // the `[...]` group's span
@@ -285,6 +306,7 @@ struct Visibility {
 };
 
 struct LifetimeParam {
+  FELDANE_SYNTAX_NODE_MEMBERS(LifetimeParam);
   std::vector<Attribute> attrs;
   Lifetime lifetime;
   std::vector<Lifetime> bounds;  // after `:`
@@ -292,22 +314,25 @@ struct LifetimeParam {
 };
 
 struct TypeParam {
+  FELDANE_SYNTAX_NODE_MEMBERS(TypeParam);
   std::vector<Attribute> attrs;
   Ident ident;
   bool colon = false;
   std::vector<TypeParamBound> bounds;
-  std::optional<Type> default_type;  // after `=`
+  OptionalBox<Type> default_type;  // after `=`
 };
 
 struct ConstParam {
+  FELDANE_SYNTAX_NODE_MEMBERS(ConstParam);
   std::vector<Attribute> attrs;
   SpanHandle const_span = kCallSite;
   Ident ident;
   Type ty;
-  std::optional<Expr> default_value;  // after `=`
+  OptionalBox<Expr> default_value;  // after `=`
 };
 
 struct GenericParam {
+  FELDANE_SYNTAX_NODE_MEMBERS(GenericParam);
   enum class Kind : std::uint8_t { Lifetime, Type, Const } kind = Kind::Type;
   LifetimeParam lifetime;  // Lifetime
   TypeParam type;          // Type
@@ -315,6 +340,7 @@ struct GenericParam {
 };
 
 struct WherePredicate {
+  FELDANE_SYNTAX_NODE_MEMBERS(WherePredicate);
   enum class Kind : std::uint8_t { Lifetime, Type } kind = Kind::Type;
   TokenStream tokens;  // the predicate as written
   // Type: `for<...> Bounded: A + B`
@@ -327,6 +353,7 @@ struct WherePredicate {
 };
 
 struct WhereClause {
+  FELDANE_SYNTAX_NODE_MEMBERS(WhereClause);
   SpanHandle where_span = kCallSite;
   std::vector<WherePredicate> predicates;
   /// `where` and the predicates, comma-separated; nothing when there are no
@@ -335,6 +362,7 @@ struct WhereClause {
 };
 
 struct Generics {
+  FELDANE_SYNTAX_NODE_MEMBERS(Generics);
   SpanHandle lt_span = kCallSite;  // `<`, when written
   SpanHandle gt_span = kCallSite;  // `>`
   std::vector<GenericParam> params;
@@ -355,6 +383,7 @@ struct Generics {
 };
 
 struct Field {
+  FELDANE_SYNTAX_NODE_MEMBERS(Field);
   std::vector<Attribute> attrs;
   Visibility vis;
   std::optional<Ident> ident;  // absent for a tuple field
@@ -364,6 +393,7 @@ struct Field {
 };
 
 struct Fields {
+  FELDANE_SYNTAX_NODE_MEMBERS(Fields);
   enum class Kind : std::uint8_t { Named, Unnamed, Unit } kind = Kind::Unit;
   SpanHandle delim_span = kCallSite;  // the `{...}` / `(...)` group, when written
   SpanHandle close_span = kCallSite;
@@ -372,15 +402,17 @@ struct Fields {
 };
 
 struct Variant {
+  FELDANE_SYNTAX_NODE_MEMBERS(Variant);
   std::vector<Attribute> attrs;
   Ident ident;
   Fields fields;
-  std::optional<Expr> discriminant;  // after `=`
+  OptionalBox<Expr> discriminant;  // after `=`
   Span node_span() const;
   void to_tokens(TokenStream& out) const;
 };
 
 struct Data {
+  FELDANE_SYNTAX_NODE_MEMBERS(Data);
   enum class Kind : std::uint8_t { Struct, Enum, Union } kind = Kind::Struct;
   Fields fields;                            // Struct; Union: the named fields
   std::vector<Variant> variants;            // Enum
@@ -389,6 +421,7 @@ struct Data {
 };
 
 struct DeriveInput {
+  FELDANE_SYNTAX_NODE_MEMBERS(DeriveInput);
   std::vector<Attribute> attrs;
   Visibility vis;
   SpanHandle keyword_span = kCallSite;  // `struct` / `enum` / `union`
@@ -399,3 +432,5 @@ struct DeriveInput {
 };
 
 }  // namespace feldane::syntax
+
+#undef FELDANE_SYNTAX_NODE_MEMBERS
