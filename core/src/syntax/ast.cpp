@@ -1,6 +1,9 @@
 // Printing syntax nodes back to tokens, their spans, and path equality.
 #include "syntax/ast.hpp"
 
+#include <new>
+#include <utility>
+
 namespace feldane::syntax {
 
 namespace {
@@ -113,7 +116,6 @@ FELDANE_SYNTAX_NODE_DEFAULTS(Attribute);
 FELDANE_SYNTAX_NODE_DEFAULTS(LifetimeParam);
 FELDANE_SYNTAX_NODE_DEFAULTS(TypeParam);
 FELDANE_SYNTAX_NODE_DEFAULTS(ConstParam);
-FELDANE_SYNTAX_NODE_DEFAULTS(GenericParam);
 FELDANE_SYNTAX_NODE_DEFAULTS(WherePredicate);
 FELDANE_SYNTAX_NODE_DEFAULTS(WhereClause);
 FELDANE_SYNTAX_NODE_DEFAULTS(Generics);
@@ -124,6 +126,72 @@ FELDANE_SYNTAX_NODE_DEFAULTS(Data);
 FELDANE_SYNTAX_NODE_DEFAULTS(DeriveInput);
 
 #undef FELDANE_SYNTAX_NODE_DEFAULTS
+
+GenericParam::GenericParam() : kind(Kind::Type) { new (&type) TypeParam(); }
+GenericParam::GenericParam(LifetimeParam p) : kind(Kind::Lifetime) { new (&lifetime) LifetimeParam(std::move(p)); }
+GenericParam::GenericParam(TypeParam p) : kind(Kind::Type) { new (&type) TypeParam(std::move(p)); }
+GenericParam::GenericParam(ConstParam p) : kind(Kind::Const) { new (&konst) ConstParam(std::move(p)); }
+
+GenericParam::GenericParam(const GenericParam& other) : kind(other.kind) { copy_from(other); }
+GenericParam::GenericParam(GenericParam&& other) noexcept : kind(other.kind) { move_from(std::move(other)); }
+
+GenericParam& GenericParam::operator=(const GenericParam& other) {
+  if (this != &other) *this = GenericParam(other);
+  return *this;
+}
+
+GenericParam& GenericParam::operator=(GenericParam&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    kind = other.kind;
+    move_from(std::move(other));
+  }
+  return *this;
+}
+
+GenericParam::~GenericParam() { destroy(); }
+
+void GenericParam::copy_from(const GenericParam& other) {
+  switch (kind) {
+    case Kind::Lifetime:
+      new (&lifetime) LifetimeParam(other.lifetime);
+      break;
+    case Kind::Type:
+      new (&type) TypeParam(other.type);
+      break;
+    case Kind::Const:
+      new (&konst) ConstParam(other.konst);
+      break;
+  }
+}
+
+void GenericParam::move_from(GenericParam&& other) noexcept {
+  switch (kind) {
+    case Kind::Lifetime:
+      new (&lifetime) LifetimeParam(std::move(other.lifetime));
+      break;
+    case Kind::Type:
+      new (&type) TypeParam(std::move(other.type));
+      break;
+    case Kind::Const:
+      new (&konst) ConstParam(std::move(other.konst));
+      break;
+  }
+}
+
+void GenericParam::destroy() noexcept {
+  switch (kind) {
+    case Kind::Lifetime:
+      lifetime.~LifetimeParam();
+      break;
+    case Kind::Type:
+      type.~TypeParam();
+      break;
+    case Kind::Const:
+      konst.~ConstParam();
+      break;
+  }
+}
 
 void Ident::to_tokens(TokenStream& out) const { push_ident(out, text, span); }
 

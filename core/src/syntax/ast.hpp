@@ -331,12 +331,34 @@ struct ConstParam {
   OptionalBox<Expr> default_value;  // after `=`
 };
 
+/// One generic parameter: only the alternative of its kind exists. `kind`
+/// is set when the parameter is made and not changed afterwards.
 struct GenericParam {
-  FELDANE_SYNTAX_NODE_MEMBERS(GenericParam);
-  enum class Kind : std::uint8_t { Lifetime, Type, Const } kind = Kind::Type;
-  LifetimeParam lifetime;  // Lifetime
-  TypeParam type;          // Type
-  ConstParam konst;        // Const
+  enum class Kind : std::uint8_t { Lifetime, Type, Const };
+
+  /// A type parameter with no name, bounds or default yet.
+  GenericParam();
+  explicit GenericParam(LifetimeParam p);
+  explicit GenericParam(TypeParam p);
+  explicit GenericParam(ConstParam p);
+  GenericParam(const GenericParam& other);
+  GenericParam(GenericParam&& other) noexcept;
+  GenericParam& operator=(const GenericParam& other);
+  GenericParam& operator=(GenericParam&& other) noexcept;
+  ~GenericParam();
+
+  Kind kind;
+  union {
+    LifetimeParam lifetime;  // Lifetime
+    TypeParam type;          // Type
+    ConstParam konst;        // Const
+  };
+
+ private:
+  // Build the member of `kind` (already set) from `other`'s; end it.
+  void copy_from(const GenericParam& other);
+  void move_from(GenericParam&& other) noexcept;
+  void destroy() noexcept;
 };
 
 struct WherePredicate {
