@@ -95,11 +95,16 @@ void params_to_tokens(TokenStream& out, const Generics& g, F&& each) {
 }  // namespace
 
 // The special members of the recursive nodes, defined once (see ast.hpp).
+// A copy assignment is a copy and a move: no member-by-member assignment
+// code (nor vector assignment) besides the copy constructor's.
 #define FELDANE_SYNTAX_NODE_DEFAULTS(Node)          \
   Node::Node() = default;                           \
   Node::Node(const Node&) = default;                \
   Node::Node(Node&&) noexcept = default;            \
-  Node& Node::operator=(const Node&) = default;     \
+  Node& Node::operator=(const Node& other) {        \
+    if (this != &other) *this = Node(other);        \
+    return *this;                                   \
+  }                                                 \
   Node& Node::operator=(Node&&) noexcept = default; \
   Node::~Node() = default
 
