@@ -110,7 +110,6 @@ void params_to_tokens(TokenStream& out, const Generics& g, F&& each) {
 
 FELDANE_SYNTAX_NODE_DEFAULTS(AngleBracketedArgs);
 FELDANE_SYNTAX_NODE_DEFAULTS(ParenthesizedArgs);
-FELDANE_SYNTAX_NODE_DEFAULTS(PathArguments);
 FELDANE_SYNTAX_NODE_DEFAULTS(Path);
 FELDANE_SYNTAX_NODE_DEFAULTS(TypeParamBound);
 FELDANE_SYNTAX_NODE_DEFAULTS(Type);
@@ -131,6 +130,70 @@ FELDANE_SYNTAX_NODE_DEFAULTS(Data);
 FELDANE_SYNTAX_NODE_DEFAULTS(DeriveInput);
 
 #undef FELDANE_SYNTAX_NODE_DEFAULTS
+
+PathArguments::PathArguments(AngleBracketedArgs args) : kind(Kind::AngleBracketed) {
+  new (&angle) AngleBracketedArgs(std::move(args));
+}
+PathArguments::PathArguments(ParenthesizedArgs args) : kind(Kind::Parenthesized) {
+  new (&paren) ParenthesizedArgs(std::move(args));
+}
+PathArguments::PathArguments(const PathArguments& other) : kind(other.kind) { copy_from(other); }
+PathArguments::PathArguments(PathArguments&& other) noexcept : kind(other.kind) { move_from(std::move(other)); }
+
+PathArguments& PathArguments::operator=(const PathArguments& other) {
+  if (this != &other) *this = PathArguments(other);
+  return *this;
+}
+
+PathArguments& PathArguments::operator=(PathArguments&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    kind = other.kind;
+    move_from(std::move(other));
+  }
+  return *this;
+}
+
+PathArguments::~PathArguments() { destroy(); }
+
+void PathArguments::copy_from(const PathArguments& other) {
+  switch (kind) {
+    case Kind::None:
+      break;
+    case Kind::AngleBracketed:
+      new (&angle) AngleBracketedArgs(other.angle);
+      break;
+    case Kind::Parenthesized:
+      new (&paren) ParenthesizedArgs(other.paren);
+      break;
+  }
+}
+
+void PathArguments::move_from(PathArguments&& other) noexcept {
+  switch (kind) {
+    case Kind::None:
+      break;
+    case Kind::AngleBracketed:
+      new (&angle) AngleBracketedArgs(std::move(other.angle));
+      break;
+    case Kind::Parenthesized:
+      new (&paren) ParenthesizedArgs(std::move(other.paren));
+      break;
+  }
+}
+
+void PathArguments::destroy() noexcept {
+  switch (kind) {
+    case Kind::None:
+      break;
+    case Kind::AngleBracketed:
+      angle.~AngleBracketedArgs();
+      break;
+    case Kind::Parenthesized:
+      paren.~ParenthesizedArgs();
+      break;
+  }
+}
 
 GenericParam::GenericParam() : kind(Kind::Type) { new (&type) TypeParam(); }
 GenericParam::GenericParam(LifetimeParam p) : kind(Kind::Lifetime) { new (&lifetime) LifetimeParam(std::move(p)); }

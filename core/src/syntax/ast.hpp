@@ -85,11 +85,31 @@ struct ParenthesizedArgs {
   std::optional<Box<Type>> output;
 };
 
+/// Only the arguments of `kind` exist (none for `None`). `kind` is set when
+/// the arguments are made and not changed afterwards.
 struct PathArguments {
-  FELDANE_SYNTAX_NODE_MEMBERS(PathArguments);
-  enum class Kind : std::uint8_t { None, AngleBracketed, Parenthesized } kind = Kind::None;
-  AngleBracketedArgs angle;  // when AngleBracketed
-  ParenthesizedArgs paren;   // when Parenthesized
+  enum class Kind : std::uint8_t { None, AngleBracketed, Parenthesized };
+
+  PathArguments() noexcept : kind(Kind::None) {}
+  explicit PathArguments(AngleBracketedArgs args);
+  explicit PathArguments(ParenthesizedArgs args);
+  PathArguments(const PathArguments& other);
+  PathArguments(PathArguments&& other) noexcept;
+  PathArguments& operator=(const PathArguments& other);
+  PathArguments& operator=(PathArguments&& other) noexcept;
+  ~PathArguments();
+
+  Kind kind;
+  union {
+    AngleBracketedArgs angle;  // AngleBracketed
+    ParenthesizedArgs paren;   // Parenthesized
+  };
+
+ private:
+  // Build the arguments of `kind` (already set) from `other`'s; end them.
+  void copy_from(const PathArguments& other);
+  void move_from(PathArguments&& other) noexcept;
+  void destroy() noexcept;
 };
 
 struct PathSegment {

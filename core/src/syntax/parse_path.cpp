@@ -31,8 +31,7 @@ ParseResult<PathSegment> parse_segment(Cursor& c, bool expr_style) {
     const bool turbofish = c.eat_op("::");
     auto args = parse_angle_args(c, turbofish);
     if (!args) return std::move(args).error();
-    seg.arguments.kind = PathArguments::Kind::AngleBracketed;
-    seg.arguments.angle = std::move(*args);
+    seg.arguments = PathArguments(std::move(*args));
   }
   return seg;
 }

@@ -34,8 +34,7 @@ ParseResult<Unit> parse_fn_sugar(Cursor& c, Path& path, std::size_t path_start) 
   if (colons) c.eat_op("::");
   auto args = parse_paren_args(c);
   if (!args) return std::move(args).error();
-  last.arguments.kind = PathArguments::Kind::Parenthesized;
-  last.arguments.paren = std::move(*args);
+  last.arguments = PathArguments(std::move(*args));
   path.tokens = tokens_of(c.since(path_start));
   return Unit{};
 }
