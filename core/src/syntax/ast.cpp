@@ -339,17 +339,17 @@ bool same_arguments(const PathArguments& a, const PathArguments& b) {
     case PathArguments::Kind::AngleBracketed: {
       if (a.angle.turbofish != b.angle.turbofish || a.angle.args.size() != b.angle.args.size()) return false;
       for (std::size_t i = 0; i < a.angle.args.size(); ++i) {
-        if (!same_tokens(a.angle.args[i].tokens, b.angle.args[i].tokens)) return false;
+        if (!same_tokens(a.angle.args[i].written(), b.angle.args[i].written())) return false;
       }
       return true;
     }
     case PathArguments::Kind::Parenthesized: {
       if (a.paren.inputs.size() != b.paren.inputs.size()) return false;
       for (std::size_t i = 0; i < a.paren.inputs.size(); ++i) {
-        if (!same_tokens(a.paren.inputs[i].tokens, b.paren.inputs[i].tokens)) return false;
+        if (!same_tokens(a.paren.inputs[i].written(), b.paren.inputs[i].written())) return false;
       }
       if (a.paren.output.has_value() != b.paren.output.has_value()) return false;
-      return !a.paren.output || same_tokens((*a.paren.output)->tokens, (*b.paren.output)->tokens);
+      return !a.paren.output || same_tokens((*a.paren.output)->written(), (*b.paren.output)->written());
     }
   }
   return false;
@@ -383,8 +383,8 @@ void TypeParamBound::to_tokens(TokenStream& out) const {
   }
 }
 
-Span Type::node_span() const { return span_of(tokens); }
-void Type::to_tokens(TokenStream& out) const { out.append(tokens); }
+Span Type::node_span() const { return span_of(written()); }
+void Type::to_tokens(TokenStream& out) const { out.append(written()); }
 
 std::string_view Expr::kind_word() const {
   switch (kind) {

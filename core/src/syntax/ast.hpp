@@ -189,8 +189,11 @@ struct Type {
   std::optional<Box<Type>> output;     // BareFn: return type when written
   std::vector<TypeParamBound> bounds;  // ImplTrait, TraitObject
   OptionalBox<Lifetime> lifetime;      // Reference
-  TokenStream tokens;                  // the whole type as written
+  TokenStream tokens;                  // the whole type as written; empty for a plain path type
 
+  /// The type's tokens as written: those of a path type without qualified
+  /// self are its path's, kept once.
+  TokenView written() const { return kind == Kind::Path && tokens.empty() ? path.tokens.view() : tokens.view(); }
   /// The inner type of Array/Slice/Ptr/Reference/Paren/Group.
   const Type& elem() const { return elems.front(); }
   Span node_span() const;
@@ -212,7 +215,11 @@ struct GenericArgument {
   OptionalBox<Lifetime> lifetime;      // Lifetime
   Ident ident;                         // AssocType, AssocConst, Constraint: the name
   std::vector<TypeParamBound> bounds;  // Constraint
-  TokenStream tokens;                  // the argument as written
+  TokenStream tokens;                  // the argument as written; empty for a Type argument
+
+  /// The argument's tokens as written: a Type argument's are its type's,
+  /// kept once.
+  TokenView written() const { return kind == Kind::Type && tokens.empty() ? ty->written() : tokens.view(); }
 };
 
 /// Expressions: the parser reads the full expression grammar with Rust's

@@ -93,6 +93,8 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
   } else {
     arg.kind = GenericArgument::Kind::Type;
     arg.ty = std::move(*ty);
+    // Its tokens are its type's (`written`), kept once.
+    return arg;
   }
   arg.tokens = tokens_of(c.since(start));
   return arg;

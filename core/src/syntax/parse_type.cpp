@@ -173,7 +173,8 @@ ParseResult<Type> parse_type_inner(Cursor& c, bool allow_plus) {
   const std::size_t start = c.position();
   Type ty;
   auto finish = [&]() -> ParseResult<Type> {
-    ty.tokens = tokens_of(c.since(start));
+    // A plain path type's tokens are its path's (`written`), kept once.
+    if (ty.kind != Type::Kind::Path || ty.qself) ty.tokens = tokens_of(c.since(start));
     return std::move(ty);
   };
 
