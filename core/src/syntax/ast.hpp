@@ -3,7 +3,9 @@
 // itself back to tokens (`to_tokens`) and how to parse itself (parse.hpp).
 // Leaf-like nodes (types, expressions, bounds, predicates) also keep their
 // own source tokens, so printing them reproduces the input exactly, spans
-// included. Every node can report its span: first token to last token.
+// included; a plain path type reads them from its path and a type argument
+// from its type (`written`). Every node can report its span: first token to
+// last token.
 #pragma once
 
 #include <cstdint>
