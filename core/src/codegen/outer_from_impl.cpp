@@ -40,12 +40,13 @@ syntax::WherePredicate* predicate_of(syntax::Generics& generics, const syntax::I
 
 }  // namespace
 
-syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used) {
+syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics,
+                                     const util::IdentifierSet& used) {
   if (!generics.has_params()) return generics;
   syntax::TypeParamBound added;
   added.kind = syntax::TypeParamBound::Kind::Trait;
   added.tokens = bound.tokens;
-  added.path = std::move(bound);
+  added.path = bound;
   for (syntax::GenericParam& param : generics.params) {
     if (param.kind != syntax::GenericParam::Kind::Type) continue;
     if (!used.contains(param.type.ident)) continue;
@@ -69,21 +70,26 @@ syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generi
 
 void open_impl(const TraitImpl& base, const syntax::Path& trait_path, const syntax::Path& trait_bound,
                syntax::TokenBuilder& b) {
-  syntax::Generics generics;
+  // The container's generics as they are when no parameter gets a bound,
+  // else a copy with the bounds added.
+  const syntax::Generics* generics = base.generics;
+  syntax::Generics bounded;
   if (base.bound != nullptr) {
     // The container's own predicates stand in for the inferred bounds.
-    generics = *base.generics;
-    if (!generics.where_clause) generics.where_clause.emplace();
-    for (const syntax::WherePredicate& p : *base.bound) generics.where_clause->predicates.push_back(p);
-  } else {
-    generics = compute_impl_bounds(trait_bound, *base.generics, base.used_type_params());
+    bounded = *base.generics;
+    if (!bounded.where_clause) bounded.where_clause.emplace();
+    for (const syntax::WherePredicate& p : *base.bound) bounded.where_clause->predicates.push_back(p);
+    generics = &bounded;
+  } else if (base.generics->has_params()) {
+    bounded = compute_impl_bounds(trait_bound, *base.generics, base.used_type_params());
+    generics = &bounded;
   }
 
   b.text("#[automatically_derived] #[allow(clippy::manual_unwrap_or_default)] impl");
   syntax::TokenStream impl_generics, type_generics, where_clause;
-  generics.impl_generics_to_tokens(impl_generics);
-  generics.type_generics_to_tokens(type_generics);
-  generics.where_clause_to_tokens(where_clause);
+  generics->impl_generics_to_tokens(impl_generics);
+  generics->type_generics_to_tokens(type_generics);
+  generics->where_clause_to_tokens(where_clause);
   b.tokens(impl_generics).node(trait_path).text("for").ident(base.ident->text, base.ident->span);
   b.tokens(type_generics).tokens(where_clause);
   b.text("{");

@@ -17,7 +17,8 @@ namespace feldane::codegen {
 /// `used`: to those of the first where predicate that bounds the parameter
 /// itself (with a bound already), else to its inline bounds. Generics without any parameter come
 /// back unchanged.
-syntax::Generics compute_impl_bounds(syntax::Path bound, syntax::Generics generics, const util::IdentifierSet& used);
+syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics generics,
+                                     const util::IdentifierSet& used);
 
 /// Parses a fixed path text such as "::feldane::FromMeta"; a text that does
 /// not parse is an internal fault and stops.

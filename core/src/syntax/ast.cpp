@@ -1,6 +1,9 @@
 // Printing syntax nodes back to tokens, their spans, and path equality.
 #include "syntax/ast.hpp"
 
+#include <new>
+#include <utility>
+
 namespace feldane::syntax {
 
 namespace {
@@ -91,6 +94,173 @@ void params_to_tokens(TokenStream& out, const Generics& g, F&& each) {
 
 }  // namespace
 
+// The special members of the recursive nodes, defined once (see ast.hpp).
+// A copy assignment is a copy and a move: no member-by-member assignment
+// code (nor vector assignment) besides the copy constructor's.
+#define FELDANE_SYNTAX_NODE_DEFAULTS(Node)          \
+  Node::Node() = default;                           \
+  Node::Node(const Node&) = default;                \
+  Node::Node(Node&&) noexcept = default;            \
+  Node& Node::operator=(const Node& other) {        \
+    if (this != &other) *this = Node(other);        \
+    return *this;                                   \
+  }                                                 \
+  Node& Node::operator=(Node&&) noexcept = default; \
+  Node::~Node() = default
+
+FELDANE_SYNTAX_NODE_DEFAULTS(AngleBracketedArgs);
+FELDANE_SYNTAX_NODE_DEFAULTS(ParenthesizedArgs);
+FELDANE_SYNTAX_NODE_DEFAULTS(Path);
+FELDANE_SYNTAX_NODE_DEFAULTS(TypeParamBound);
+FELDANE_SYNTAX_NODE_DEFAULTS(Type);
+FELDANE_SYNTAX_NODE_DEFAULTS(GenericArgument);
+FELDANE_SYNTAX_NODE_DEFAULTS(Expr);
+FELDANE_SYNTAX_NODE_DEFAULTS(Meta);
+FELDANE_SYNTAX_NODE_DEFAULTS(Attribute);
+FELDANE_SYNTAX_NODE_DEFAULTS(LifetimeParam);
+FELDANE_SYNTAX_NODE_DEFAULTS(TypeParam);
+FELDANE_SYNTAX_NODE_DEFAULTS(ConstParam);
+FELDANE_SYNTAX_NODE_DEFAULTS(WherePredicate);
+FELDANE_SYNTAX_NODE_DEFAULTS(WhereClause);
+FELDANE_SYNTAX_NODE_DEFAULTS(Generics);
+FELDANE_SYNTAX_NODE_DEFAULTS(Field);
+FELDANE_SYNTAX_NODE_DEFAULTS(Fields);
+FELDANE_SYNTAX_NODE_DEFAULTS(Variant);
+FELDANE_SYNTAX_NODE_DEFAULTS(Data);
+FELDANE_SYNTAX_NODE_DEFAULTS(DeriveInput);
+
+#undef FELDANE_SYNTAX_NODE_DEFAULTS
+
+PathArguments::PathArguments(AngleBracketedArgs args) : kind(Kind::AngleBracketed) {
+  new (&angle) AngleBracketedArgs(std::move(args));
+}
+PathArguments::PathArguments(ParenthesizedArgs args) : kind(Kind::Parenthesized) {
+  new (&paren) ParenthesizedArgs(std::move(args));
+}
+PathArguments::PathArguments(const PathArguments& other) : kind(other.kind) { copy_from(other); }
+PathArguments::PathArguments(PathArguments&& other) noexcept : kind(other.kind) { move_from(std::move(other)); }
+
+PathArguments& PathArguments::operator=(const PathArguments& other) {
+  if (this != &other) *this = PathArguments(other);
+  return *this;
+}
+
+PathArguments& PathArguments::operator=(PathArguments&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    kind = other.kind;
+    move_from(std::move(other));
+  }
+  return *this;
+}
+
+PathArguments::~PathArguments() { destroy(); }
+
+void PathArguments::copy_from(const PathArguments& other) {
+  switch (kind) {
+    case Kind::None:
+      break;
+    case Kind::AngleBracketed:
+      new (&angle) AngleBracketedArgs(other.angle);
+      break;
+    case Kind::Parenthesized:
+      new (&paren) ParenthesizedArgs(other.paren);
+      break;
+  }
+}
+
+void PathArguments::move_from(PathArguments&& other) noexcept {
+  switch (kind) {
+    case Kind::None:
+      break;
+    case Kind::AngleBracketed:
+      new (&angle) AngleBracketedArgs(std::move(other.angle));
+      break;
+    case Kind::Parenthesized:
+      new (&paren) ParenthesizedArgs(std::move(other.paren));
+      break;
+  }
+}
+
+void PathArguments::destroy() noexcept {
+  switch (kind) {
+    case Kind::None:
+      break;
+    case Kind::AngleBracketed:
+      angle.~AngleBracketedArgs();
+      break;
+    case Kind::Parenthesized:
+      paren.~ParenthesizedArgs();
+      break;
+  }
+}
+
+GenericParam::GenericParam() : kind(Kind::Type) { new (&type) TypeParam(); }
+GenericParam::GenericParam(LifetimeParam p) : kind(Kind::Lifetime) { new (&lifetime) LifetimeParam(std::move(p)); }
+GenericParam::GenericParam(TypeParam p) : kind(Kind::Type) { new (&type) TypeParam(std::move(p)); }
+GenericParam::GenericParam(ConstParam p) : kind(Kind::Const) { new (&konst) ConstParam(std::move(p)); }
+
+GenericParam::GenericParam(const GenericParam& other) : kind(other.kind) { copy_from(other); }
+GenericParam::GenericParam(GenericParam&& other) noexcept : kind(other.kind) { move_from(std::move(other)); }
+
+GenericParam& GenericParam::operator=(const GenericParam& other) {
+  if (this != &other) *this = GenericParam(other);
+  return *this;
+}
+
+GenericParam& GenericParam::operator=(GenericParam&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    kind = other.kind;
+    move_from(std::move(other));
+  }
+  return *this;
+}
+
+GenericParam::~GenericParam() { destroy(); }
+
+void GenericParam::copy_from(const GenericParam& other) {
+  switch (kind) {
+    case Kind::Lifetime:
+      new (&lifetime) LifetimeParam(other.lifetime);
+      break;
+    case Kind::Type:
+      new (&type) TypeParam(other.type);
+      break;
+    case Kind::Const:
+      new (&konst) ConstParam(other.konst);
+      break;
+  }
+}
+
+void GenericParam::move_from(GenericParam&& other) noexcept {
+  switch (kind) {
+    case Kind::Lifetime:
+      new (&lifetime) LifetimeParam(std::move(other.lifetime));
+      break;
+    case Kind::Type:
+      new (&type) TypeParam(std::move(other.type));
+      break;
+    case Kind::Const:
+      new (&konst) ConstParam(std::move(other.konst));
+      break;
+  }
+}
+
+void GenericParam::destroy() noexcept {
+  switch (kind) {
+    case Kind::Lifetime:
+      lifetime.~LifetimeParam();
+      break;
+    case Kind::Type:
+      type.~TypeParam();
+      break;
+    case Kind::Const:
+      konst.~ConstParam();
+      break;
+  }
+}
+
 void Ident::to_tokens(TokenStream& out) const { push_ident(out, text, span); }
 
 void Lifetime::to_tokens(TokenStream& out) const {
@@ -169,17 +339,17 @@ bool same_arguments(const PathArguments& a, const PathArguments& b) {
     case PathArguments::Kind::AngleBracketed: {
       if (a.angle.turbofish != b.angle.turbofish || a.angle.args.size() != b.angle.args.size()) return false;
       for (std::size_t i = 0; i < a.angle.args.size(); ++i) {
-        if (!same_tokens(a.angle.args[i].tokens, b.angle.args[i].tokens)) return false;
+        if (!same_tokens(a.angle.args[i].written(), b.angle.args[i].written())) return false;
       }
       return true;
     }
     case PathArguments::Kind::Parenthesized: {
       if (a.paren.inputs.size() != b.paren.inputs.size()) return false;
       for (std::size_t i = 0; i < a.paren.inputs.size(); ++i) {
-        if (!same_tokens(a.paren.inputs[i].tokens, b.paren.inputs[i].tokens)) return false;
+        if (!same_tokens(a.paren.inputs[i].written(), b.paren.inputs[i].written())) return false;
       }
       if (a.paren.output.has_value() != b.paren.output.has_value()) return false;
-      return !a.paren.output || same_tokens((*a.paren.output)->tokens, (*b.paren.output)->tokens);
+      return !a.paren.output || same_tokens((*a.paren.output)->written(), (*b.paren.output)->written());
     }
   }
   return false;
@@ -213,8 +383,8 @@ void TypeParamBound::to_tokens(TokenStream& out) const {
   }
 }
 
-Span Type::node_span() const { return span_of(tokens); }
-void Type::to_tokens(TokenStream& out) const { out.append(tokens); }
+Span Type::node_span() const { return span_of(written()); }
+void Type::to_tokens(TokenStream& out) const { out.append(written()); }
 
 std::string_view Expr::kind_word() const {
   switch (kind) {

@@ -3,7 +3,9 @@
 // itself back to tokens (`to_tokens`) and how to parse itself (parse.hpp).
 // Leaf-like nodes (types, expressions, bounds, predicates) also keep their
 // own source tokens, so printing them reproduces the input exactly, spans
-// included. Every node can report its span: first token to last token.
+// included; a plain path type reads them from its path and a type argument
+// from its type (`written`). Every node can report its span: first token to
+// last token.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,17 @@
 #include "base/box.hpp"
 #include "base/optional_box.hpp"
 #include "syntax/token.hpp"
+
+// The recursive nodes declare their special members here and define them
+// once, in ast.cpp: copying, moving or destroying a node then is one call
+// instead of the whole tree's code inlined into every parser and generator.
+#define FELDANE_SYNTAX_NODE_MEMBERS(Node) \
+  Node();                                 \
+  Node(const Node&);                      \
+  Node(Node&&) noexcept;                  \
+  Node& operator=(const Node&);           \
+  Node& operator=(Node&&) noexcept;       \
+  ~Node()
 
 namespace feldane::syntax {
 
@@ -63,19 +76,42 @@ struct Lit {
 /// Generic arguments of one path segment.
 struct GenericArgument;
 struct AngleBracketedArgs {
+  FELDANE_SYNTAX_NODE_MEMBERS(AngleBracketedArgs);
   bool turbofish = false;  // written with a leading `::`
   std::vector<GenericArgument> args;
 };
 /// The Fn sugar: `(A, B) -> C`.
 struct ParenthesizedArgs {
+  FELDANE_SYNTAX_NODE_MEMBERS(ParenthesizedArgs);
   std::vector<Type> inputs;
   std::optional<Box<Type>> output;
 };
 
+/// Only the arguments of `kind` exist (none for `None`). `kind` is set when
+/// the arguments are made and not changed afterwards.
 struct PathArguments {
-  enum class Kind : std::uint8_t { None, AngleBracketed, Parenthesized } kind = Kind::None;
-  AngleBracketedArgs angle;  // when AngleBracketed
-  ParenthesizedArgs paren;   // when Parenthesized
+  enum class Kind : std::uint8_t { None, AngleBracketed, Parenthesized };
+
+  PathArguments() noexcept : kind(Kind::None) {}
+  explicit PathArguments(AngleBracketedArgs args);
+  explicit PathArguments(ParenthesizedArgs args);
+  PathArguments(const PathArguments& other);
+  PathArguments(PathArguments&& other) noexcept;
+  PathArguments& operator=(const PathArguments& other);
+  PathArguments& operator=(PathArguments&& other) noexcept;
+  ~PathArguments();
+
+  Kind kind;
+  union {
+    AngleBracketedArgs angle;  // AngleBracketed
+    ParenthesizedArgs paren;   // Parenthesized
+  };
+
+ private:
+  // Build the arguments of `kind` (already set) from `other`'s; end them.
+  void copy_from(const PathArguments& other);
+  void move_from(PathArguments&& other) noexcept;
+  void destroy() noexcept;
 };
 
 struct PathSegment {
@@ -84,6 +120,7 @@ struct PathSegment {
 };
 
 struct Path {
+  FELDANE_SYNTAX_NODE_MEMBERS(Path);
   bool leading_colon = false;
   std::vector<PathSegment> segments;
   TokenStream tokens;  // the path's own tokens as written
@@ -108,6 +145,7 @@ struct QSelf {
 
 /// `?Sized`, `for<'a> Fn(T)`, `'a`, `~const Trait`, `use<'a, T>` ...
 struct TypeParamBound {
+  FELDANE_SYNTAX_NODE_MEMBERS(TypeParamBound);
   enum class Kind : std::uint8_t { Trait, Lifetime, Verbatim } kind = Kind::Trait;
   Path path;           // Trait
   bool maybe = false;  // Trait: `?` modifier
@@ -126,6 +164,7 @@ struct BareFnArg {
 };
 
 struct Type {
+  FELDANE_SYNTAX_NODE_MEMBERS(Type);
   enum class Kind : std::uint8_t {
     Array,
     BareFn,
@@ -152,8 +191,11 @@ struct Type {
   std::optional<Box<Type>> output;     // BareFn: return type when written
   std::vector<TypeParamBound> bounds;  // ImplTrait, TraitObject
   OptionalBox<Lifetime> lifetime;      // Reference
-  TokenStream tokens;                  // the whole type as written
+  TokenStream tokens;                  // the whole type as written; empty for a plain path type
 
+  /// The type's tokens as written: those of a path type without qualified
+  /// self are its path's, kept once.
+  TokenView written() const { return kind == Kind::Path && tokens.empty() ? path.tokens.view() : tokens.view(); }
   /// The inner type of Array/Slice/Ptr/Reference/Paren/Group.
   const Type& elem() const { return elems.front(); }
   Span node_span() const;
@@ -162,6 +204,7 @@ struct Type {
 
 /// One argument inside `<...>` of a path segment.
 struct GenericArgument {
+  FELDANE_SYNTAX_NODE_MEMBERS(GenericArgument);
   enum class Kind : std::uint8_t {
     Lifetime,    // 'a
     Type,        // T
@@ -170,17 +213,22 @@ struct GenericArgument {
     AssocConst,  // N = 3
     Constraint,  // Item: Bound + Bound
   } kind = Kind::Type;
-  Lifetime lifetime;                   // Lifetime
-  std::optional<Type> ty;              // Type; AssocType: the bound type
+  OptionalBox<Type> ty;                // Type; AssocType: the bound type
+  OptionalBox<Lifetime> lifetime;      // Lifetime
   Ident ident;                         // AssocType, AssocConst, Constraint: the name
   std::vector<TypeParamBound> bounds;  // Constraint
-  TokenStream tokens;                  // the argument as written
+  TokenStream tokens;                  // the argument as written; empty for a Type argument
+
+  /// The argument's tokens as written: a Type argument's are its type's,
+  /// kept once.
+  TokenView written() const { return kind == Kind::Type && tokens.empty() ? ty->written() : tokens.view(); }
 };
 
 /// Expressions: the parser reads the full expression grammar with Rust's
 /// precedence to find where an expression ends and what kind it is; the
 /// engine keeps the kind, the tokens, and the parts it asks about.
 struct Expr {
+  FELDANE_SYNTAX_NODE_MEMBERS(Expr);
   enum class Kind : std::uint8_t {
     Array,
     Assign,
@@ -224,8 +272,8 @@ struct Expr {
     Yield,
   } kind = Kind::Verbatim;
 
-  std::optional<Lit> lit;          // Lit
-  std::optional<QSelf> qself;      // Path
+  OptionalBox<Lit> lit;            // Lit
+  OptionalBox<QSelf> qself;        // Path
   Path path;                       // Path; Macro: the macro path; Struct: the struct path
   std::optional<Box<Expr>> inner;  // Group and Paren: the expression inside
   TokenStream tokens;              // the whole expression as written
@@ -239,6 +287,7 @@ struct Expr {
 /// A meta item: `path`, `path(...)` / `path[...]` / `path{...}`, or
 /// `path = expr`.
 struct Meta {
+  FELDANE_SYNTAX_NODE_MEMBERS(Meta);
   enum class Kind : std::uint8_t { Path, List, NameValue } kind = Kind::Path;
   // The small members first, packed beside `kind`. List:
   Delimiter delimiter = Delimiter::Parenthesis;
@@ -264,6 +313,7 @@ struct Meta {
 /// `#[...]` (outer) or `#![...]` (inner). Doc comments arrive as `doc`
 /// attributes.
 struct Attribute {
+  FELDANE_SYNTAX_NODE_MEMBERS(Attribute);
   enum class Style : std::uint8_t { Outer, Inner } style = Style::Outer;
   SpanHandle pound_span = kCallSite;
   SpanHandle bracket_span = kCallSite;  // the `[...]` group's span
@@ -285,6 +335,7 @@ struct Visibility {
 };
 
 struct LifetimeParam {
+  FELDANE_SYNTAX_NODE_MEMBERS(LifetimeParam);
   std::vector<Attribute> attrs;
   Lifetime lifetime;
   std::vector<Lifetime> bounds;  // after `:`
@@ -292,29 +343,55 @@ struct LifetimeParam {
 };
 
 struct TypeParam {
+  FELDANE_SYNTAX_NODE_MEMBERS(TypeParam);
   std::vector<Attribute> attrs;
   Ident ident;
   bool colon = false;
   std::vector<TypeParamBound> bounds;
-  std::optional<Type> default_type;  // after `=`
+  OptionalBox<Type> default_type;  // after `=`
 };
 
 struct ConstParam {
+  FELDANE_SYNTAX_NODE_MEMBERS(ConstParam);
   std::vector<Attribute> attrs;
   SpanHandle const_span = kCallSite;
   Ident ident;
   Type ty;
-  std::optional<Expr> default_value;  // after `=`
+  OptionalBox<Expr> default_value;  // after `=`
 };
 
+/// One generic parameter: only the alternative of its kind exists. `kind`
+/// is set when the parameter is made and not changed afterwards.
 struct GenericParam {
-  enum class Kind : std::uint8_t { Lifetime, Type, Const } kind = Kind::Type;
-  LifetimeParam lifetime;  // Lifetime
-  TypeParam type;          // Type
-  ConstParam konst;        // Const
+  enum class Kind : std::uint8_t { Lifetime, Type, Const };
+
+  /// A type parameter with no name, bounds or default yet.
+  GenericParam();
+  explicit GenericParam(LifetimeParam p);
+  explicit GenericParam(TypeParam p);
+  explicit GenericParam(ConstParam p);
+  GenericParam(const GenericParam& other);
+  GenericParam(GenericParam&& other) noexcept;
+  GenericParam& operator=(const GenericParam& other);
+  GenericParam& operator=(GenericParam&& other) noexcept;
+  ~GenericParam();
+
+  Kind kind;
+  union {
+    LifetimeParam lifetime;  // Lifetime
+    TypeParam type;          // Type
+    ConstParam konst;        // Const
+  };
+
+ private:
+  // Build the member of `kind` (already set) from `other`'s; end it.
+  void copy_from(const GenericParam& other);
+  void move_from(GenericParam&& other) noexcept;
+  void destroy() noexcept;
 };
 
 struct WherePredicate {
+  FELDANE_SYNTAX_NODE_MEMBERS(WherePredicate);
   enum class Kind : std::uint8_t { Lifetime, Type } kind = Kind::Type;
   TokenStream tokens;  // the predicate as written
   // Type: `for<...> Bounded: A + B`
@@ -327,6 +404,7 @@ struct WherePredicate {
 };
 
 struct WhereClause {
+  FELDANE_SYNTAX_NODE_MEMBERS(WhereClause);
   SpanHandle where_span = kCallSite;
   std::vector<WherePredicate> predicates;
   /// `where` and the predicates, comma-separated; nothing when there are no
@@ -335,6 +413,7 @@ struct WhereClause {
 };
 
 struct Generics {
+  FELDANE_SYNTAX_NODE_MEMBERS(Generics);
   SpanHandle lt_span = kCallSite;  // `<`, when written
   SpanHandle gt_span = kCallSite;  // `>`
   std::vector<GenericParam> params;
@@ -355,6 +434,7 @@ struct Generics {
 };
 
 struct Field {
+  FELDANE_SYNTAX_NODE_MEMBERS(Field);
   std::vector<Attribute> attrs;
   Visibility vis;
   std::optional<Ident> ident;  // absent for a tuple field
@@ -364,6 +444,7 @@ struct Field {
 };
 
 struct Fields {
+  FELDANE_SYNTAX_NODE_MEMBERS(Fields);
   enum class Kind : std::uint8_t { Named, Unnamed, Unit } kind = Kind::Unit;
   SpanHandle delim_span = kCallSite;  // the `{...}` / `(...)` group, when written
   SpanHandle close_span = kCallSite;
@@ -372,15 +453,17 @@ struct Fields {
 };
 
 struct Variant {
+  FELDANE_SYNTAX_NODE_MEMBERS(Variant);
   std::vector<Attribute> attrs;
   Ident ident;
   Fields fields;
-  std::optional<Expr> discriminant;  // after `=`
+  OptionalBox<Expr> discriminant;  // after `=`
   Span node_span() const;
   void to_tokens(TokenStream& out) const;
 };
 
 struct Data {
+  FELDANE_SYNTAX_NODE_MEMBERS(Data);
   enum class Kind : std::uint8_t { Struct, Enum, Union } kind = Kind::Struct;
   Fields fields;                            // Struct; Union: the named fields
   std::vector<Variant> variants;            // Enum
@@ -389,6 +472,7 @@ struct Data {
 };
 
 struct DeriveInput {
+  FELDANE_SYNTAX_NODE_MEMBERS(DeriveInput);
   std::vector<Attribute> attrs;
   Visibility vis;
   SpanHandle keyword_span = kCallSite;  // `struct` / `enum` / `union`
@@ -399,3 +483,5 @@ struct DeriveInput {
 };
 
 }  // namespace feldane::syntax
+
+#undef FELDANE_SYNTAX_NODE_MEMBERS

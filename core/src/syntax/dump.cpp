@@ -133,7 +133,7 @@ class Dumper {
   }
 
   void arg(int indent, const GenericArgument& a) {
-    line(indent, std::string("arg ") + std::string(arg_kind_name(a.kind)), canon(a.tokens));
+    line(indent, std::string("arg ") + std::string(arg_kind_name(a.kind)), canonical_tokens(a.written()));
     if (a.ty) type(indent + 1, *a.ty);
     for (const TypeParamBound& b : a.bounds) bound(indent + 1, b);
   }
@@ -150,7 +150,7 @@ class Dumper {
   }
 
   void type(int indent, const Type& t) {
-    line(indent, std::string("type ") + std::string(type_kind_name(t.kind)), canon(t.tokens));
+    line(indent, std::string("type ") + std::string(type_kind_name(t.kind)), canonical_tokens(t.written()));
     const int in = indent + 1;
     switch (t.kind) {
       case Type::Kind::Path:

@@ -496,7 +496,7 @@ class ExprParser {
       kind = Kind::Struct;
     }
     Expr e = finish(kind, start);
-    e.qself = std::move(qp->qself);
+    if (qp->qself) e.qself = std::move(*qp->qself);
     e.path = std::move(qp->path);
     return e;
   }

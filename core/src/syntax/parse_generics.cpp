@@ -6,64 +6,63 @@ namespace feldane::syntax {
 namespace {
 
 ParseResult<GenericParam> parse_generic_param(Cursor& c) {
-  GenericParam param;
   auto attrs = detail::parse_attrs(c);
   if (!attrs) return std::move(attrs).error();
   if (detail::peek_lifetime(c)) {
-    param.kind = GenericParam::Kind::Lifetime;
-    param.lifetime.attrs = std::move(*attrs);
+    LifetimeParam param;
+    param.attrs = std::move(*attrs);
     auto lt = parse_lifetime(c);
     if (!lt) return std::move(lt).error();
-    param.lifetime.lifetime = std::move(*lt);
+    param.lifetime = std::move(*lt);
     if (detail::peek_single_punct(c, ':')) {
       c.advance();
-      param.lifetime.colon = true;
+      param.colon = true;
       auto bounds = detail::parse_lifetime_bounds(c);
       if (!bounds) return std::move(bounds).error();
-      param.lifetime.bounds = std::move(*bounds);
+      param.bounds = std::move(*bounds);
     }
-    return param;
+    return GenericParam(std::move(param));
   }
   if (c.peek_ident("const")) {
-    param.kind = GenericParam::Kind::Const;
-    param.konst.attrs = std::move(*attrs);
-    param.konst.const_span = c.peek()->span;
+    ConstParam param;
+    param.attrs = std::move(*attrs);
+    param.const_span = c.peek()->span;
     c.advance();
     auto ident = detail::parse_plain_ident(c);
     if (!ident) return std::move(ident).error();
-    param.konst.ident = std::move(*ident);
+    param.ident = std::move(*ident);
     if (!detail::peek_single_punct(c, ':')) return c.expected("`:`");
     c.advance();
     auto ty = parse_type(c);
     if (!ty) return std::move(ty).error();
-    param.konst.ty = std::move(*ty);
+    param.ty = std::move(*ty);
     if (detail::peek_single_punct(c, '=')) {
       c.advance();
       auto value = parse_const_argument(c);
       if (!value) return std::move(value).error();
-      param.konst.default_value = std::move(*value);
+      param.default_value = std::move(*value);
     }
-    return param;
+    return GenericParam(std::move(param));
   }
-  param.kind = GenericParam::Kind::Type;
-  param.type.attrs = std::move(*attrs);
+  TypeParam param;
+  param.attrs = std::move(*attrs);
   auto ident = detail::parse_plain_ident(c);
   if (!ident) return c.expected("lifetime, identifier or `const`");
-  param.type.ident = std::move(*ident);
+  param.ident = std::move(*ident);
   if (detail::peek_single_punct(c, ':')) {
     c.advance();
-    param.type.colon = true;
+    param.colon = true;
     auto bounds = detail::parse_bounds(c, true);
     if (!bounds) return std::move(bounds).error();
-    param.type.bounds = std::move(*bounds);
+    param.bounds = std::move(*bounds);
   }
   if (detail::peek_single_punct(c, '=')) {
     c.advance();
     auto ty = parse_type(c);
     if (!ty) return std::move(ty).error();
-    param.type.default_type = std::move(*ty);
+    param.default_type = std::move(*ty);
   }
-  return param;
+  return GenericParam(std::move(param));
 }
 
 }  // namespace

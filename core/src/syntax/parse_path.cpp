@@ -31,8 +31,7 @@ ParseResult<PathSegment> parse_segment(Cursor& c, bool expr_style) {
     const bool turbofish = c.eat_op("::");
     auto args = parse_angle_args(c, turbofish);
     if (!args) return std::move(args).error();
-    seg.arguments.kind = PathArguments::Kind::AngleBracketed;
-    seg.arguments.angle = std::move(*args);
+    seg.arguments = PathArguments(std::move(*args));
   }
   return seg;
 }
@@ -94,6 +93,8 @@ ParseResult<GenericArgument> parse_generic_argument(Cursor& c) {
   } else {
     arg.kind = GenericArgument::Kind::Type;
     arg.ty = std::move(*ty);
+    // Its tokens are its type's (`written`), kept once.
+    return arg;
   }
   arg.tokens = tokens_of(c.since(start));
   return arg;

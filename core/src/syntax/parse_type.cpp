@@ -32,8 +32,7 @@ ParseResult<Unit> parse_fn_sugar(Cursor& c, Path& path, std::size_t path_start) 
   if (colons) c.eat_op("::");
   auto args = parse_paren_args(c);
   if (!args) return std::move(args).error();
-  last.arguments.kind = PathArguments::Kind::Parenthesized;
-  last.arguments.paren = std::move(*args);
+  last.arguments = PathArguments(std::move(*args));
   path.tokens = tokens_of(c.since(path_start));
   return Unit{};
 }
@@ -171,7 +170,8 @@ ParseResult<Type> parse_type_inner(Cursor& c, bool allow_plus) {
   const std::size_t start = c.position();
   Type ty;
   auto finish = [&]() -> ParseResult<Type> {
-    ty.tokens = tokens_of(c.since(start));
+    // A plain path type's tokens are its path's (`written`), kept once.
+    if (ty.kind != Type::Kind::Path || ty.qself) ty.tokens = tokens_of(c.since(start));
     return std::move(ty);
   };
 
