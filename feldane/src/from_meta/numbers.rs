@@ -24,6 +24,10 @@ use super::{peel_groups, unsuffixed, FromMeta};
 use crate::{Error, Result};
 
 /// What the readers below need to know about a number type.
+///
+/// Only the parse itself is generic: the readers around it are compiled
+/// once, for every number type, and each type adds little more than its
+/// standard library parse.
 trait Number: FromStr + FromMeta
 where
     Self::Err: Display,
@@ -47,41 +51,48 @@ fn parse_text<T: Number>(text: &str) -> std::result::Result<T, String>
 where
     T::Err: Display,
 {
-    let magnitude = text.strip_prefix('-');
-    let value = text.parse::<T>().map_err(|e| match magnitude {
-        Some(magnitude) if !magnitude.starts_with(['-', '+']) && magnitude.parse::<T>().is_ok() => {
+    match text.parse::<T>() {
+        Ok(value) if value.is_infinite() => match overflow_message(text) {
+            Some(message) => Err(message),
+            None => Ok(value),
+        },
+        Ok(value) => Ok(value),
+        Err(e) => Err(failure_message(text, e.to_string(), parses::<T>)),
+    }
+}
+
+/// Whether `text` parses as `T`.
+fn parses<T: FromStr>(text: &str) -> bool {
+    text.parse::<T>().is_ok()
+}
+
+/// The message of a text that does not parse: the standard library's
+/// `message`, or for a negative value whose magnitude does parse (a
+/// negative value of an unsigned type) that it is too small.
+fn failure_message(text: &str, message: String, parses: fn(&str) -> bool) -> String {
+    match text.strip_prefix('-') {
+        Some(magnitude) if !magnitude.starts_with(['-', '+']) && parses(magnitude) => {
             "number too small to fit in target type".to_owned()
         }
-        _ => e.to_string(),
-    })?;
+        _ => message,
+    }
+}
+
+/// For a text that parsed as an infinity: why that is out of range, unless
+/// the text spells the infinity out.
+fn overflow_message(text: &str) -> Option<String> {
+    let magnitude = text.strip_prefix('-');
     let unsigned = magnitude.or_else(|| text.strip_prefix('+')).unwrap_or(text);
     let written_infinite = ["inf", "infinity"]
         .iter()
         .any(|word| unsigned.eq_ignore_ascii_case(word));
-    if value.is_infinite() && !written_infinite {
-        return Err(match magnitude {
-            Some(_) => "number too small to fit in target type".to_owned(),
-            None => "number too large to fit in target type".to_owned(),
-        });
+    if written_infinite {
+        return None;
     }
-    Ok(value)
-}
-
-fn number_from_value<T: Number>(value: &Lit) -> Result<T>
-where
-    T::Err: Display,
-{
-    let text = match value {
-        Lit::Int(lit) => Cow::Borrowed(lit.base10_digits()),
-        Lit::Float(lit) if T::FLOAT => Cow::Borrowed(lit.base10_digits()),
-        Lit::Str(lit) => Cow::Owned(lit.value()),
-        _ => return Err(Error::unexpected_lit_type(value)),
-    };
-    let number = parse_text(&text).map_err(|message| parse_error(message).with_span(value))?;
-    match value {
-        Lit::Str(_) => unsuffixed(value, number),
-        _ => number_suffix(value).map(|()| number),
-    }
+    Some(match magnitude {
+        Some(_) => "number too small to fit in target type".to_owned(),
+        None => "number too large to fit in target type".to_owned(),
+    })
 }
 
 /// The suffixes of the language's number types. A number read with one of
@@ -123,39 +134,129 @@ fn parse_error(message: String) -> Error {
     }
 }
 
-fn number_from_expr<T: Number>(expr: &Expr) -> Result<T>
+/// The text a number is parsed from, with what its errors need: the literal
+/// it was written as, whether it was negated (`x = -5`), and the expression
+/// around it, if it was read as one.
+struct NumberText<'a> {
+    text: Cow<'a, str>,
+    lit: &'a Lit,
+    negated: bool,
+    expr: Option<&'a Expr>,
+}
+
+impl<'a> NumberText<'a> {
+    /// The text of a number literal (a float only if `float`) or the
+    /// contents of a string; any other literal is of the wrong type.
+    fn of_value(value: &'a Lit, float: bool) -> Result<Self> {
+        let text = match value {
+            Lit::Int(lit) => Cow::Borrowed(lit.base10_digits()),
+            Lit::Float(lit) if float => Cow::Borrowed(lit.base10_digits()),
+            Lit::Str(lit) => Cow::Owned(lit.value()),
+            _ => return Err(Error::unexpected_lit_type(value)),
+        };
+        Ok(NumberText {
+            text,
+            lit: value,
+            negated: false,
+            expr: None,
+        })
+    }
+
+    /// The text of a literal expression, as [`of_value`](Self::of_value)
+    /// reads it, or of a negated number literal; any other expression is
+    /// of the wrong type. Errors get the expression's span.
+    fn of_expr(expr: &'a Expr, float: bool) -> Result<Self> {
+        let text = match peel_groups(expr) {
+            Expr::Lit(lit) => Self::of_value(&lit.lit, float),
+            Expr::Unary(unary) if matches!(unary.op, UnOp::Neg(_)) => {
+                match peel_groups(&unary.expr) {
+                    Expr::Lit(lit) => match &lit.lit {
+                        Lit::Int(int) => Ok(Self::negation(&lit.lit, int.base10_digits())),
+                        Lit::Float(float_lit) if float => {
+                            Ok(Self::negation(&lit.lit, float_lit.base10_digits()))
+                        }
+                        other => Err(Error::unexpected_lit_type(other)),
+                    },
+                    _ => Err(Error::unexpected_expr_type(expr)),
+                }
+            }
+            other => Err(Error::unexpected_expr_type(other)),
+        };
+        match text {
+            Ok(text) => Ok(NumberText {
+                expr: Some(expr),
+                ..text
+            }),
+            Err(e) => Err(e.with_span(expr)),
+        }
+    }
+
+    fn negation(lit: &'a Lit, digits: &str) -> Self {
+        NumberText {
+            text: Cow::Owned(format!("-{digits}")),
+            lit,
+            negated: true,
+            expr: None,
+        }
+    }
+
+    /// Checks the suffix of the literal the number was read from: none on
+    /// a string, none or a number type's on a number literal.
+    fn accept(&self) -> Result<()> {
+        let checked = match self.lit {
+            Lit::Str(_) => unsuffixed(self.lit, ()),
+            _ => number_suffix(self.lit),
+        };
+        checked.map_err(|e| self.spanned(e))
+    }
+
+    /// The error of a text that did not parse: at the literal, unless it
+    /// was negated, and then at the expression.
+    fn reject(&self, message: String) -> Error {
+        let error = parse_error(message);
+        if self.negated {
+            self.spanned(error)
+        } else {
+            self.spanned(error.with_span(self.lit))
+        }
+    }
+
+    fn spanned(&self, error: Error) -> Error {
+        match self.expr {
+            Some(expr) => error.with_span(expr),
+            None => error,
+        }
+    }
+}
+
+/// Reads a number of type `T` from its text, or passes on the error of
+/// finding that text.
+fn read_number<T: Number>(text: Result<NumberText<'_>>) -> Result<T>
 where
     T::Err: Display,
 {
-    match peel_groups(expr) {
-        Expr::Lit(lit) => T::from_value(&lit.lit),
-        Expr::Unary(unary) if matches!(unary.op, UnOp::Neg(_)) => match peel_groups(&unary.expr) {
-            Expr::Lit(lit) => {
-                let digits = match &lit.lit {
-                    Lit::Int(int) => int.base10_digits(),
-                    Lit::Float(float) if T::FLOAT => float.base10_digits(),
-                    other => return Err(Error::unexpected_lit_type(other)),
-                };
-                parse_text(&format!("-{digits}"))
-                    .map_err(parse_error)
-                    .and_then(|number| number_suffix(&lit.lit).map(|()| number))
-            }
-            _ => Err(Error::unexpected_expr_type(expr)),
+    let text = match text {
+        Ok(text) => text,
+        Err(e) => return Err(e),
+    };
+    match parse_text::<T>(&text.text) {
+        Ok(number) => match text.accept() {
+            Ok(()) => Ok(number),
+            Err(e) => Err(e),
         },
-        other => Err(Error::unexpected_expr_type(other)),
+        Err(message) => Err(text.reject(message)),
     }
-    .map_err(|e| e.with_span(expr))
 }
 
 macro_rules! numbers {
     (@from_meta $ty:ty) => {
         impl FromMeta for $ty {
             fn from_expr(expr: &Expr) -> Result<Self> {
-                number_from_expr(expr)
+                read_number(NumberText::of_expr(expr, <$ty as Number>::FLOAT))
             }
 
             fn from_value(value: &Lit) -> Result<Self> {
-                number_from_value(value)
+                read_number(NumberText::of_value(value, <$ty as Number>::FLOAT))
             }
         }
     };
