@@ -502,8 +502,9 @@ impl fmt::Display for Error {
         if let Some(expected) = &self.expected {
             expected.fmt(f)?;
         }
-        if !self.locations.is_empty() {
-            write!(f, " at {}", self.locations.join("/"))?;
+        for (i, location) in self.locations.iter().enumerate() {
+            f.write_str(if i == 0 { " at " } else { "/" })?;
+            f.write_str(location)?;
         }
         Ok(())
     }

@@ -25,56 +25,128 @@ use crate::{Error, Result};
 
 /// What the readers below need to know about a number type.
 ///
-/// Only the parse itself is generic: the readers around it are compiled
-/// once, for every number type, and each type adds little more than its
-/// standard library parse.
-trait Number: FromStr + FromMeta
-where
-    Self::Err: Display,
-{
+/// Only the parse itself is written per type: the readers around it are
+/// compiled once, for every number type.
+trait Number: FromMeta {
     /// Whether a floating-point literal is accepted.
     const FLOAT: bool;
 
-    /// Whether the parsed value is an infinity, which the standard library
-    /// gives for a float literal too large for the type.
-    fn is_infinite(&self) -> bool {
-        false
+    /// Parses the text of a number, with the standard library's messages
+    /// except for a negative value of an unsigned type, which is "number
+    /// too small to fit in target type" rather than an invalid digit.
+    fn parse_text(text: &str) -> std::result::Result<Self, String>;
+}
+
+/// The message of a text that does not parse: the parse's `message`, or
+/// for a negative value whose magnitude does parse (a negative value of an
+/// unsigned type) that it is too small.
+fn failure_message(text: &str, message: String, parses: &dyn Fn(&str) -> bool) -> String {
+    match text.strip_prefix('-') {
+        Some(magnitude) if !magnitude.starts_with(['-', '+']) && parses(magnitude) => {
+            TOO_SMALL.to_owned()
+        }
+        _ => message,
     }
 }
 
-/// Parses the text of a number, with a clearer message than the standard
-/// library's for a negative value of an unsigned type.
+/// The standard library's messages for a text that does not parse as an
+/// integer.
+const EMPTY: &str = "cannot parse integer from empty string";
+const INVALID_DIGIT: &str = "invalid digit found in string";
+const TOO_LARGE: &str = "number too large to fit in target type";
+const TOO_SMALL: &str = "number too small to fit in target type";
+const ZERO: &str = "number would be zero for non-zero type";
+
+/// The values of an integer type, as its parse needs them.
+#[derive(Clone, Copy)]
+struct IntRange {
+    signed: bool,
+    max: u128,
+    /// The magnitude of the type's least value.
+    min_magnitude: u128,
+    /// Whether zero is left out (a `NonZero` type).
+    nonzero: bool,
+}
+
+/// An integer read from text, within the range it was read for.
+#[derive(Clone, Copy)]
+struct Int {
+    negative: bool,
+    magnitude: u128,
+}
+
+impl Int {
+    /// The value, when negative.
+    fn signed(self) -> i128 {
+        0i128.wrapping_sub_unsigned(self.magnitude)
+    }
+}
+
+/// Parses an integer of `range` from decimal text.
 ///
-/// A float that overflows the type is an error as well, rather than an
-/// infinity; only an infinity written out (`"inf"`, `"-infinity"`) gives one.
-fn parse_text<T: Number>(text: &str) -> std::result::Result<T, String>
+/// One parse for every integer type, giving what the standard library's
+/// parse of that type gives: an optional sign (`-` only for a signed type),
+/// then ASCII digits; the first invalid digit or the first digit that takes
+/// the value out of range is the error, whichever comes first.
+fn parse_int(text: &str, range: IntRange) -> std::result::Result<Int, String> {
+    read_int(text, range).map_err(|message| {
+        failure_message(text, message.to_owned(), &|m| read_int(m, range).is_ok())
+    })
+}
+
+fn read_int(text: &str, range: IntRange) -> std::result::Result<Int, &'static str> {
+    let bytes = text.as_bytes();
+    let (negative, digits) = match bytes {
+        [] => return Err(EMPTY),
+        [b'+' | b'-'] => return Err(INVALID_DIGIT),
+        [b'+', rest @ ..] => (false, rest),
+        [b'-', rest @ ..] if range.signed => (true, rest),
+        _ => (false, bytes),
+    };
+    let (bound, overflow) = if negative {
+        (range.min_magnitude, TOO_SMALL)
+    } else {
+        (range.max, TOO_LARGE)
+    };
+    let mut magnitude: u128 = 0;
+    for &byte in digits {
+        let digit = match byte {
+            b'0'..=b'9' => u128::from(byte - b'0'),
+            _ => return Err(INVALID_DIGIT),
+        };
+        magnitude = match magnitude.checked_mul(10).and_then(|m| m.checked_add(digit)) {
+            Some(m) if m <= bound => m,
+            _ => return Err(overflow),
+        };
+    }
+    if range.nonzero && magnitude == 0 {
+        return Err(ZERO);
+    }
+    Ok(Int {
+        negative,
+        magnitude,
+    })
+}
+
+/// Parses the text of a float; one that overflows the type is an error as
+/// well, rather than an infinity: only an infinity written out (`"inf"`,
+/// `"-infinity"`) gives one.
+fn parse_float<T: FromStr>(
+    text: &str,
+    is_infinite: fn(&T) -> bool,
+) -> std::result::Result<T, String>
 where
     T::Err: Display,
 {
     match text.parse::<T>() {
-        Ok(value) if value.is_infinite() => match overflow_message(text) {
+        Ok(value) if is_infinite(&value) => match overflow_message(text) {
             Some(message) => Err(message),
             None => Ok(value),
         },
         Ok(value) => Ok(value),
-        Err(e) => Err(failure_message(text, e.to_string(), parses::<T>)),
-    }
-}
-
-/// Whether `text` parses as `T`.
-fn parses<T: FromStr>(text: &str) -> bool {
-    text.parse::<T>().is_ok()
-}
-
-/// The message of a text that does not parse: the standard library's
-/// `message`, or for a negative value whose magnitude does parse (a
-/// negative value of an unsigned type) that it is too small.
-fn failure_message(text: &str, message: String, parses: fn(&str) -> bool) -> String {
-    match text.strip_prefix('-') {
-        Some(magnitude) if !magnitude.starts_with(['-', '+']) && parses(magnitude) => {
-            "number too small to fit in target type".to_owned()
-        }
-        _ => message,
+        Err(e) => Err(failure_message(text, e.to_string(), &|m| {
+            m.parse::<T>().is_ok()
+        })),
     }
 }
 
@@ -90,8 +162,8 @@ fn overflow_message(text: &str) -> Option<String> {
         return None;
     }
     Some(match magnitude {
-        Some(_) => "number too small to fit in target type".to_owned(),
-        None => "number too large to fit in target type".to_owned(),
+        Some(_) => TOO_SMALL.to_owned(),
+        None => TOO_LARGE.to_owned(),
     })
 }
 
@@ -231,15 +303,12 @@ impl<'a> NumberText<'a> {
 
 /// Reads a number of type `T` from its text, or passes on the error of
 /// finding that text.
-fn read_number<T: Number>(text: Result<NumberText<'_>>) -> Result<T>
-where
-    T::Err: Display,
-{
+fn read_number<T: Number>(text: Result<NumberText<'_>>) -> Result<T> {
     let text = match text {
         Ok(text) => text,
         Err(e) => return Err(e),
     };
-    match parse_text::<T>(&text.text) {
+    match T::parse_text(&text.text) {
         Ok(number) => match text.accept() {
             Ok(()) => Ok(number),
             Err(e) => Err(e),
@@ -260,9 +329,56 @@ macro_rules! numbers {
             }
         }
     };
+    (@int $text:ident, $ty:ty, $nonzero:literal) => {
+        match parse_int(
+            $text,
+            IntRange {
+                signed: <$ty>::MIN != 0,
+                max: <$ty>::MAX as u128,
+                min_magnitude: (<$ty>::MIN as i128).unsigned_abs(),
+                nonzero: $nonzero,
+            },
+        ) {
+            Ok(int) => int,
+            Err(message) => return Err(message),
+        }
+    };
     (integers: $($ty:ty),* $(,)?) => {$(
         impl Number for $ty {
             const FLOAT: bool = false;
+
+            fn parse_text(text: &str) -> std::result::Result<Self, String> {
+                let int = numbers!(@int text, $ty, false);
+                let value = if int.negative {
+                    <$ty>::try_from(int.signed()).ok()
+                } else {
+                    <$ty>::try_from(int.magnitude).ok()
+                };
+                match value {
+                    Some(value) => Ok(value),
+                    None => Err(TOO_LARGE.to_owned()),
+                }
+            }
+        }
+
+        numbers!(@from_meta $ty);
+    )*};
+    (nonzero: $($ty:ty => $inner:ty),* $(,)?) => {$(
+        impl Number for $ty {
+            const FLOAT: bool = false;
+
+            fn parse_text(text: &str) -> std::result::Result<Self, String> {
+                let int = numbers!(@int text, $inner, true);
+                let value = if int.negative {
+                    <$inner>::try_from(int.signed()).ok()
+                } else {
+                    <$inner>::try_from(int.magnitude).ok()
+                };
+                match value.and_then(<$ty>::new) {
+                    Some(value) => Ok(value),
+                    None => Err(ZERO.to_owned()),
+                }
+            }
         }
 
         numbers!(@from_meta $ty);
@@ -271,8 +387,8 @@ macro_rules! numbers {
         impl Number for $ty {
             const FLOAT: bool = true;
 
-            fn is_infinite(&self) -> bool {
-                <$ty>::is_infinite(*self)
+            fn parse_text(text: &str) -> std::result::Result<Self, String> {
+                parse_float(text, |value: &$ty| value.is_infinite())
             }
         }
 
@@ -281,8 +397,10 @@ macro_rules! numbers {
 }
 
 numbers!(integers: u8, u16, u32, u64, u128, usize, i8, i16, i32, i64, i128, isize);
-numbers!(integers:
-    NonZeroU8, NonZeroU16, NonZeroU32, NonZeroU64, NonZeroU128, NonZeroUsize,
-    NonZeroI8, NonZeroI16, NonZeroI32, NonZeroI64, NonZeroI128, NonZeroIsize,
+numbers!(nonzero:
+    NonZeroU8 => u8, NonZeroU16 => u16, NonZeroU32 => u32, NonZeroU64 => u64,
+    NonZeroU128 => u128, NonZeroUsize => usize,
+    NonZeroI8 => i8, NonZeroI16 => i16, NonZeroI32 => i32, NonZeroI64 => i64,
+    NonZeroI128 => i128, NonZeroIsize => isize,
 );
 numbers!(floats: f32, f64);
