@@ -23,20 +23,6 @@ use syn::{Expr, Lit, UnOp};
 use super::{peel_groups, unsuffixed, FromMeta};
 use crate::{Error, Result};
 
-/// What the readers below need to know about a number type.
-///
-/// Only the parse itself is written per type: the readers around it are
-/// compiled once, for every number type.
-trait Number: FromMeta {
-    /// Whether a floating-point literal is accepted.
-    const FLOAT: bool;
-
-    /// Parses the text of a number, with the standard library's messages
-    /// except for a negative value of an unsigned type, which is "number
-    /// too small to fit in target type" rather than an invalid digit.
-    fn parse_text(text: &str) -> std::result::Result<Self, String>;
-}
-
 /// The message of a text that does not parse: the parse's `message`, or
 /// for a negative value whose magnitude does parse (a negative value of an
 /// unsigned type) that it is too small.
@@ -89,12 +75,14 @@ impl Int {
 /// then ASCII digits; the first invalid digit or the first digit that takes
 /// the value out of range is the error, whichever comes first.
 fn parse_int(text: &str, range: IntRange) -> std::result::Result<Int, String> {
-    read_int(text, range).map_err(|message| {
-        failure_message(text, message.to_owned(), &|m| read_int(m, range).is_ok())
+    int_from_text(text, range).map_err(|message| {
+        failure_message(text, message.to_owned(), &|m| {
+            int_from_text(m, range).is_ok()
+        })
     })
 }
 
-fn read_int(text: &str, range: IntRange) -> std::result::Result<Int, &'static str> {
+fn int_from_text(text: &str, range: IntRange) -> std::result::Result<Int, &'static str> {
     let bytes = text.as_bytes();
     let (negative, digits) = match bytes {
         [] => return Err(EMPTY),
@@ -301,99 +289,118 @@ impl<'a> NumberText<'a> {
     }
 }
 
-/// Reads a number of type `T` from its text, or passes on the error of
-/// finding that text.
-fn read_number<T: Number>(text: Result<NumberText<'_>>) -> Result<T> {
-    let text = match text {
-        Ok(text) => text,
-        Err(e) => return Err(e),
-    };
-    match T::parse_text(&text.text) {
-        Ok(number) => match text.accept() {
-            Ok(()) => Ok(number),
-            Err(e) => Err(e),
-        },
+/// Reads a number from its text with `parse`, or passes on the error of
+/// finding that text. Every integer type reads an [`Int`] through one
+/// instance of this; each float type has its own.
+fn read_number<T>(
+    text: Result<NumberText<'_>>,
+    parse: impl FnOnce(&str) -> std::result::Result<T, String>,
+) -> Result<T> {
+    let text = text?;
+    match parse(&text.text) {
+        Ok(number) => text.accept().map(|()| number),
         Err(message) => Err(text.reject(message)),
     }
 }
 
+/// Reads an integer of `range` from a literal.
+fn int_of_value(value: &Lit, range: IntRange) -> Result<Int> {
+    read_number(NumberText::of_value(value, false), |text| {
+        parse_int(text, range)
+    })
+}
+
+/// Reads an integer of `range` from an expression.
+fn int_of_expr(expr: &Expr, range: IntRange) -> Result<Int> {
+    read_number(NumberText::of_expr(expr, false), |text| {
+        parse_int(text, range)
+    })
+}
+
+/// The range of the integer type `$ty`, zero left out if `$nonzero`.
+macro_rules! int_range {
+    ($ty:ty, $nonzero:literal) => {
+        IntRange {
+            signed: <$ty>::MIN != 0,
+            max: <$ty>::MAX as u128,
+            min_magnitude: (<$ty>::MIN as i128).unsigned_abs(),
+            nonzero: $nonzero,
+        }
+    };
+}
+
+/// The value of an [`Int`] read for the range of `$ty`, which holds it:
+/// the casts are exact.
+macro_rules! int_value {
+    ($int:ident as $ty:ty) => {
+        if $int.negative {
+            $int.signed() as $ty
+        } else {
+            $int.magnitude as $ty
+        }
+    };
+}
+
 macro_rules! numbers {
-    (@from_meta $ty:ty) => {
+    (integers: $($ty:ty),* $(,)?) => {$(
         impl FromMeta for $ty {
             fn from_expr(expr: &Expr) -> Result<Self> {
-                read_number(NumberText::of_expr(expr, <$ty as Number>::FLOAT))
+                const RANGE: IntRange = int_range!($ty, false);
+                match int_of_expr(expr, RANGE) {
+                    Ok(int) => Ok(int_value!(int as $ty)),
+                    Err(e) => Err(e),
+                }
             }
 
             fn from_value(value: &Lit) -> Result<Self> {
-                read_number(NumberText::of_value(value, <$ty as Number>::FLOAT))
-            }
-        }
-    };
-    (@int $text:ident, $ty:ty, $nonzero:literal) => {
-        match parse_int(
-            $text,
-            IntRange {
-                signed: <$ty>::MIN != 0,
-                max: <$ty>::MAX as u128,
-                min_magnitude: (<$ty>::MIN as i128).unsigned_abs(),
-                nonzero: $nonzero,
-            },
-        ) {
-            Ok(int) => int,
-            Err(message) => return Err(message),
-        }
-    };
-    (integers: $($ty:ty),* $(,)?) => {$(
-        impl Number for $ty {
-            const FLOAT: bool = false;
-
-            fn parse_text(text: &str) -> std::result::Result<Self, String> {
-                let int = numbers!(@int text, $ty, false);
-                let value = if int.negative {
-                    <$ty>::try_from(int.signed()).ok()
-                } else {
-                    <$ty>::try_from(int.magnitude).ok()
-                };
-                match value {
-                    Some(value) => Ok(value),
-                    None => Err(TOO_LARGE.to_owned()),
+                const RANGE: IntRange = int_range!($ty, false);
+                match int_of_value(value, RANGE) {
+                    Ok(int) => Ok(int_value!(int as $ty)),
+                    Err(e) => Err(e),
                 }
             }
         }
-
-        numbers!(@from_meta $ty);
     )*};
     (nonzero: $($ty:ty => $inner:ty),* $(,)?) => {$(
-        impl Number for $ty {
-            const FLOAT: bool = false;
+        impl FromMeta for $ty {
+            fn from_expr(expr: &Expr) -> Result<Self> {
+                const RANGE: IntRange = int_range!($inner, true);
+                match int_of_expr(expr, RANGE) {
+                    Ok(int) => <$ty>::new(int_value!(int as $inner)).ok_or_else(zero_read),
+                    Err(e) => Err(e),
+                }
+            }
 
-            fn parse_text(text: &str) -> std::result::Result<Self, String> {
-                let int = numbers!(@int text, $inner, true);
-                let value = if int.negative {
-                    <$inner>::try_from(int.signed()).ok()
-                } else {
-                    <$inner>::try_from(int.magnitude).ok()
-                };
-                match value.and_then(<$ty>::new) {
-                    Some(value) => Ok(value),
-                    None => Err(ZERO.to_owned()),
+            fn from_value(value: &Lit) -> Result<Self> {
+                const RANGE: IntRange = int_range!($inner, true);
+                match int_of_value(value, RANGE) {
+                    Ok(int) => <$ty>::new(int_value!(int as $inner)).ok_or_else(zero_read),
+                    Err(e) => Err(e),
                 }
             }
         }
-
-        numbers!(@from_meta $ty);
     )*};
     (floats: $($ty:ty),* $(,)?) => {$(
-        impl Number for $ty {
-            const FLOAT: bool = true;
+        impl FromMeta for $ty {
+            fn from_expr(expr: &Expr) -> Result<Self> {
+                read_number(NumberText::of_expr(expr, true), |text| {
+                    parse_float(text, |value: &$ty| value.is_infinite())
+                })
+            }
 
-            fn parse_text(text: &str) -> std::result::Result<Self, String> {
-                parse_float(text, |value: &$ty| value.is_infinite())
+            fn from_value(value: &Lit) -> Result<Self> {
+                read_number(NumberText::of_value(value, true), |text| {
+                    parse_float(text, |value: &$ty| value.is_infinite())
+                })
             }
         }
-
-        numbers!(@from_meta $ty);
     )*};
+}
+
+/// The error of a zero read for a `NonZero` type, which the range of its
+/// read leaves out: never returned.
+fn zero_read() -> Error {
+    Error::custom(ZERO)
 }
 
 numbers!(integers: u8, u16, u32, u64, u128, usize, i8, i16, i32, i64, i128, isize);
