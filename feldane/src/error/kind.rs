@@ -120,7 +120,16 @@ impl ErrorUnknownField {
         I: IntoIterator<Item = T>,
         T: AsRef<str>,
     {
-        let alternates = alternates.into_iter();
+        Self::with_alts_of(name, alternates.into_iter())
+    }
+
+    /// [`with_alts`](Self::with_alts) reading the names through their
+    /// iterator: one instance serves every slice or array of names, of any
+    /// length.
+    pub(crate) fn with_alts_of<T: AsRef<str>>(
+        name: &str,
+        alternates: impl Iterator<Item = T>,
+    ) -> Self {
         let mut names = Vec::with_capacity(alternates.size_hint().0);
         for alt in alternates {
             names.push(alt.as_ref().to_owned());

@@ -109,9 +109,7 @@ impl Error {
         T: AsRef<str> + 'a + ?Sized,
         I: IntoIterator<Item = &'a T>,
     {
-        // Read through the iterator, the same for a slice or array of any
-        // length, so that one instance serves every list of names.
-        Error::new(ErrorUnknownField::with_alts(name, alternates.into_iter()).into())
+        Error::new(ErrorUnknownField::with_alts_of(name, alternates.into_iter()).into())
     }
 
     /// [`unknown_field_with_alts`](Self::unknown_field_with_alts) of the path
@@ -223,7 +221,7 @@ impl Error {
         I: IntoIterator<Item = &'a T>,
     {
         let mut error = Error::unknown_value(value);
-        let choice = ErrorUnknownField::with_alts(value, alternates.into_iter());
+        let choice = ErrorUnknownField::with_alts_of(value, alternates.into_iter());
         if choice.did_you_mean().is_some() || !choice.alternates().is_empty() {
             error.expected = Some(Box::new(Expected::OneOf(choice)));
         }
