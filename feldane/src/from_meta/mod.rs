@@ -244,10 +244,15 @@ pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
 /// literal is of the wrong type, and a string with a suffix is refused.
 pub(crate) fn parse_string_contents<P: Parser>(value: &Lit, parser: P) -> Result<P::Output> {
     match value {
-        Lit::Str(lit) => contents_of(lit)
-            .parse_with(parser)
-            .map_err(|e| Error::custom(e).with_span(lit))
-            .and_then(|parsed| unsuffixed(value, parsed)),
+        Lit::Str(lit) => match contents_of(lit).parse_with(parser) {
+            Ok(parsed) => unsuffixed(value, parsed),
+            Err(e) => Err(contents_error(e, lit)),
+        },
         _ => Err(Error::unexpected_lit_type(value)),
     }
+}
+
+/// The parser's message about the contents of `lit`, at `lit`.
+fn contents_error(error: syn::Error, lit: &syn::LitStr) -> Error {
+    Error::custom(error).with_span(lit)
 }
