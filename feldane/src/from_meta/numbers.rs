@@ -176,11 +176,7 @@ fn number_suffix(lit: &Lit) -> Result<()> {
 
 /// The standard library's messages for a text that is no number at all, as
 /// against one that is out of range.
-const NOT_A_NUMBER: [&str; 3] = [
-    "invalid digit found in string",
-    "cannot parse integer from empty string",
-    "invalid float literal",
-];
+const NOT_A_NUMBER: [&str; 3] = [INVALID_DIGIT, EMPTY, "invalid float literal"];
 
 /// The parse message as an error; for a text that is no number at all
 /// (`attempts = "three"`), saying that a number was expected.
@@ -290,8 +286,9 @@ impl<'a> NumberText<'a> {
 }
 
 /// Reads a number from its text with `parse`, or passes on the error of
-/// finding that text. Every integer type reads an [`Int`] through one
-/// instance of this; each float type has its own.
+/// finding that text. Every integer type reads an [`Int`] with the same
+/// instances of this (one for literals, one for expressions); each float
+/// type has its own.
 fn read_number<T>(
     text: Result<NumberText<'_>>,
     parse: impl FnOnce(&str) -> std::result::Result<T, String>,
