@@ -120,10 +120,26 @@ impl ErrorUnknownField {
         I: IntoIterator<Item = T>,
         T: AsRef<str>,
     {
-        let alternates: Vec<String> = alternates
-            .into_iter()
-            .map(|alt| alt.as_ref().to_owned())
-            .collect();
+        Self::with_alts_of(name, alternates.into_iter())
+    }
+
+    /// [`with_alts`](Self::with_alts) reading the names through their
+    /// iterator: one instance serves every slice or array of names, of any
+    /// length.
+    pub(crate) fn with_alts_of<T: AsRef<str>>(
+        name: &str,
+        alternates: impl Iterator<Item = T>,
+    ) -> Self {
+        let mut names = Vec::with_capacity(alternates.size_hint().0);
+        for alt in alternates {
+            names.push(alt.as_ref().to_owned());
+        }
+        ErrorUnknownField::with_names(name, names)
+    }
+
+    /// [`with_alts`](Self::with_alts) of names already collected: the part
+    /// that is the same whatever the names were collected from.
+    fn with_names(name: &str, alternates: Vec<String>) -> Self {
         ErrorUnknownField {
             name: name.to_owned(),
             did_you_mean: did_you_mean(name, &alternates),

@@ -109,7 +109,7 @@ impl Error {
         T: AsRef<str> + 'a + ?Sized,
         I: IntoIterator<Item = &'a T>,
     {
-        Error::new(ErrorUnknownField::with_alts(name, alternates).into())
+        Error::new(ErrorUnknownField::with_alts_of(name, alternates.into_iter()).into())
     }
 
     /// [`unknown_field_with_alts`](Self::unknown_field_with_alts) of the path
@@ -221,7 +221,7 @@ impl Error {
         I: IntoIterator<Item = &'a T>,
     {
         let mut error = Error::unknown_value(value);
-        let choice = ErrorUnknownField::with_alts(value, alternates);
+        let choice = ErrorUnknownField::with_alts_of(value, alternates.into_iter());
         if choice.did_you_mean().is_some() || !choice.alternates().is_empty() {
             error.expected = Some(Box::new(Expected::OneOf(choice)));
         }
@@ -502,8 +502,9 @@ impl fmt::Display for Error {
         if let Some(expected) = &self.expected {
             expected.fmt(f)?;
         }
-        if !self.locations.is_empty() {
-            write!(f, " at {}", self.locations.join("/"))?;
+        for (i, location) in self.locations.iter().enumerate() {
+            f.write_str(if i == 0 { " at " } else { "/" })?;
+            f.write_str(location)?;
         }
         Ok(())
     }

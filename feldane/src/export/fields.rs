@@ -24,11 +24,22 @@ pub fn read_once<T>(
     if slot.0 {
         errors.push(Error::duplicate_field(name).with_span(item));
     } else {
-        *slot = (
-            true,
-            errors.handle(read(item).map_err(|e| e.with_span(item).at(name))),
-        );
+        let value = match read(item) {
+            Ok(value) => Some(value),
+            Err(e) => {
+                failed(errors, e, item, name);
+                None
+            }
+        };
+        *slot = (true, value);
     }
+}
+
+/// Records the failure of reading `item`, spanned at it (if it has no span
+/// yet) and located at `name`. Not generic: compiled once, here, rather
+/// than once for every type read.
+fn failed(errors: &mut Accumulator, error: Error, item: &syn::Meta, name: &str) {
+    errors.push(error.with_span(item).at(name));
 }
 
 /// Reads one occurrence of a `multiple` field, `index` values having been
@@ -41,7 +52,23 @@ pub fn read_nth<T>(
     index: usize,
     read: fn(&syn::Meta) -> Result<T>,
 ) -> Option<T> {
-    errors.handle(read(item).map_err(|e| e.with_span(item).at(format_args!("{}[{}]", name, index))))
+    match read(item) {
+        Ok(value) => Some(value),
+        Err(e) => {
+            failed_nth(errors, e, item, name, index);
+            None
+        }
+    }
+}
+
+/// Records the failure of reading the `index`th `item`, as [`read_nth`]
+/// says.
+fn failed_nth(errors: &mut Accumulator, error: Error, item: &syn::Meta, name: &str, index: usize) {
+    errors.push(
+        error
+            .with_span(item)
+            .at(format_args!("{}[{}]", name, index)),
+    );
 }
 
 /// Fills a field that no item named from `from_none`, its type's value for

@@ -57,6 +57,12 @@ fn peel_owned(mut expr: Expr) -> Expr {
     expr
 }
 
+/// "Unexpected type `...`" naming the kind of an expression that is not of
+/// the kind asked for, at its span.
+fn wrong_expr_kind(other: Expr) -> Error {
+    Error::unexpected_expr_type(&other)
+}
+
 macro_rules! expr_kinds {
     ($($(#[$cfg:meta])* $variant:ident => $ty:ident, $example:literal;)*) => {$(
         $(#[$cfg])*
@@ -67,19 +73,19 @@ macro_rules! expr_kinds {
         )]
         impl FromMeta for syn::$ty {
             fn from_expr(expr: &Expr) -> Result<Self> {
-                match peel_owned(Expr::from_expr(expr)?) {
-                    Expr::$variant(inner) => Ok(inner),
-                    other => Err(Error::unexpected_expr_type(&other)),
+                match Expr::from_expr(expr).map(peel_owned) {
+                    Ok(Expr::$variant(inner)) => Ok(inner),
+                    Ok(other) => Err(wrong_expr_kind(other).with_span(expr)),
+                    Err(e) => Err(e),
                 }
-                .map_err(|e| e.with_span(expr))
             }
 
             fn from_value(value: &Lit) -> Result<Self> {
-                match peel_owned(Expr::from_value(value)?) {
-                    Expr::$variant(inner) => Ok(inner),
-                    other => Err(Error::unexpected_expr_type(&other)),
+                match Expr::from_value(value).map(peel_owned) {
+                    Ok(Expr::$variant(inner)) => Ok(inner),
+                    Ok(other) => Err(wrong_expr_kind(other).with_span(value)),
+                    Err(e) => Err(e),
                 }
-                .map_err(|e| e.with_span(value))
             }
         }
     )*};

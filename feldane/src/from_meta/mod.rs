@@ -79,11 +79,14 @@ pub trait FromMeta: Sized {
     /// [`from_meta`](Self::from_meta), a bare literal through
     /// [`from_value`](Self::from_value). Errors get the element's span.
     fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
-        match item {
+        let read = match item {
             NestedMeta::Meta(meta) => Self::from_meta(meta),
             NestedMeta::Lit(lit) => Self::from_value(lit),
+        };
+        match read {
+            Ok(value) => Ok(value),
+            Err(e) => Err(e.with_span(item)),
         }
-        .map_err(|e| e.with_span(item))
     }
 
     /// Reads a meta item of any form, dispatching to
@@ -95,19 +98,24 @@ pub trait FromMeta: Sized {
     /// [`NestedMeta::parse_meta_list`]; if that fails, its error is returned
     /// as it is.
     fn from_meta(item: &Meta) -> Result<Self> {
-        match item {
+        let read = match item {
             Meta::Path(_) => Self::from_word(),
-            Meta::List(list) => {
-                let items = NestedMeta::parse_meta_list(list.tokens.clone())?;
-                Self::from_list(&items)
-            }
+            // A list that does not split is the splitter's error, as it is.
+            Meta::List(list) => match NestedMeta::parse_meta_list(list.tokens.clone()) {
+                Ok(items) => Self::from_list(&items),
+                Err(e) => return Err(e.into()),
+            },
             // A reader that wanted a list here says which; the key goes
             // around it, `mode(into(...))` for `mode = "into"`.
-            Meta::NameValue(pair) => {
-                Self::from_expr(&pair.value).map_err(|e| e.with_list_key(&pair.path))
-            }
+            Meta::NameValue(pair) => match Self::from_expr(&pair.value) {
+                Ok(value) => Ok(value),
+                Err(e) => Err(e.with_list_key(&pair.path)),
+            },
+        };
+        match read {
+            Ok(value) => Ok(value),
+            Err(e) => Err(e.with_span(item)),
         }
-        .map_err(|e| e.with_span(item))
     }
 
     /// The value of a field that was not given at all, if the type has one.
@@ -134,12 +142,15 @@ pub trait FromMeta: Sized {
     /// [`from_value`](Self::from_value) and rejects every other expression.
     /// An error without a span gets the expression's span.
     fn from_expr(expr: &Expr) -> Result<Self> {
-        match expr {
+        let read = match expr {
             Expr::Group(group) => Self::from_expr(&group.expr),
             Expr::Lit(lit) => Self::from_value(&lit.lit),
             _ => Err(Error::unexpected_expr_type(expr)),
+        };
+        match read {
+            Ok(value) => Ok(value),
+            Err(e) => Err(e.with_span(expr)),
         }
-        .map_err(|e| e.with_span(expr))
     }
 
     /// Reads a literal, dispatching strings, characters and booleans to
@@ -150,13 +161,21 @@ pub trait FromMeta: Sized {
     /// [`Error::unexpected_lit_suffix`] rather than read as if it had none;
     /// one that its hook rejects keeps the hook's error.
     fn from_value(value: &Lit) -> Result<Self> {
-        match value {
-            Lit::Str(lit) => Self::from_string(&lit.value()).and_then(|v| unsuffixed(value, v)),
-            Lit::Char(lit) => Self::from_char(lit.value()).and_then(|v| unsuffixed(value, v)),
+        let read = match value {
+            Lit::Str(lit) => Self::from_string(&lit.value()),
+            Lit::Char(lit) => Self::from_char(lit.value()),
             Lit::Bool(lit) => Self::from_bool(lit.value),
             _ => Err(Error::unexpected_lit_type(value)),
+        };
+        match read {
+            // A suffix on a string or a character is refused once its hook
+            // has read it.
+            Ok(read) => match suffix_error(value) {
+                None => Ok(read),
+                Some(e) => Err(e.with_span(value)),
+            },
+            Err(e) => Err(e.with_span(value)),
         }
-        .map_err(|e| e.with_span(value))
     }
 
     /// Reads the decoded contents of a string literal.
@@ -182,10 +201,20 @@ pub trait FromMeta: Sized {
 /// no part of a string's, a character's or a byte's value, and reading it as
 /// if it were not there would pass over a slip.
 pub(crate) fn unsuffixed<T>(lit: &Lit, read: T) -> Result<T> {
+    match suffix_error(lit) {
+        None => Ok(read),
+        Some(e) => Err(e),
+    }
+}
+
+/// The error of a suffix on a literal whose suffix is no part of its value
+/// (a string's, a character's, a byte's), if it has one. Booleans have no
+/// suffix.
+fn suffix_error(lit: &Lit) -> Option<Error> {
     if lit.suffix().is_empty() {
-        Ok(read)
+        None
     } else {
-        Err(Error::unexpected_lit_suffix(lit))
+        Some(Error::unexpected_lit_suffix(lit))
     }
 }
 
@@ -215,10 +244,15 @@ pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
 /// literal is of the wrong type, and a string with a suffix is refused.
 pub(crate) fn parse_string_contents<P: Parser>(value: &Lit, parser: P) -> Result<P::Output> {
     match value {
-        Lit::Str(lit) => contents_of(lit)
-            .parse_with(parser)
-            .map_err(|e| Error::custom(e).with_span(lit))
-            .and_then(|parsed| unsuffixed(value, parsed)),
+        Lit::Str(lit) => match contents_of(lit).parse_with(parser) {
+            Ok(parsed) => unsuffixed(value, parsed),
+            Err(e) => Err(contents_error(e, lit)),
+        },
         _ => Err(Error::unexpected_lit_type(value)),
     }
+}
+
+/// The parser's message about the contents of `lit`, at `lit`.
+fn contents_error(error: syn::Error, lit: &syn::LitStr) -> Error {
+    Error::custom(error).with_span(lit)
 }

@@ -13,10 +13,10 @@ use crate::{Error, Result};
 /// string with a suffix is refused.
 pub(super) fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
     match value {
-        Lit::Str(lit) => contents_of(lit)
-            .parse()
-            .map_err(|_| Error::unknown_lit_str_value(lit))
-            .and_then(|parsed| unsuffixed(value, parsed)),
+        Lit::Str(lit) => match contents_of(lit).parse() {
+            Ok(parsed) => unsuffixed(value, parsed),
+            Err(_) => Err(Error::unknown_lit_str_value(lit)),
+        },
         _ => Err(Error::unexpected_lit_type(value)),
     }
 }

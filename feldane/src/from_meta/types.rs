@@ -78,18 +78,24 @@ fn peel_type(mut ty: Type) -> Type {
 }
 
 /// A type from a string, with the parser's message at the literal when the
-/// contents do not parse.
+/// contents do not parse; without the invisible groups around it.
 fn type_from_value(value: &Lit) -> Result<Type> {
-    parse_string_contents(value, Type::parse)
+    parse_string_contents(value, Type::parse).map(peel_type)
 }
 
 /// A type from an expression: a literal as [`type_from_value`], any other
-/// expression as `Type` reads it.
+/// expression as `Type` reads it; without the invisible groups around it.
 fn type_from_expr(expr: &Expr) -> Result<Type> {
     match peel_groups(expr) {
         Expr::Lit(lit) => type_from_value(&lit.lit).map_err(|e| e.with_span(expr)),
-        _ => Type::from_expr(expr),
+        _ => Type::from_expr(expr).map(peel_type),
     }
+}
+
+/// "Unexpected type `...`" naming the kind of a type that is not of the
+/// kind asked for.
+fn wrong_type_kind(other: Type) -> Error {
+    Error::unexpected_type(type_kind_word(&other))
 }
 
 macro_rules! type_kinds {
@@ -101,19 +107,19 @@ macro_rules! type_kinds {
         )]
         impl FromMeta for syn::$ty {
             fn from_expr(expr: &Expr) -> Result<Self> {
-                match peel_type(type_from_expr(expr)?) {
-                    Type::$variant(inner) => Ok(inner),
-                    other => Err(Error::unexpected_type(type_kind_word(&other))),
+                match type_from_expr(expr) {
+                    Ok(Type::$variant(inner)) => Ok(inner),
+                    Ok(other) => Err(wrong_type_kind(other).with_span(expr)),
+                    Err(e) => Err(e),
                 }
-                .map_err(|e| e.with_span(expr))
             }
 
             fn from_value(value: &Lit) -> Result<Self> {
-                match peel_type(type_from_value(value)?) {
-                    Type::$variant(inner) => Ok(inner),
-                    other => Err(Error::unexpected_type(type_kind_word(&other))),
+                match type_from_value(value) {
+                    Ok(Type::$variant(inner)) => Ok(inner),
+                    Ok(other) => Err(wrong_type_kind(other).with_span(value)),
+                    Err(e) => Err(e),
                 }
-                .map_err(|e| e.with_span(value))
             }
         }
     )*};

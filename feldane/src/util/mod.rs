@@ -69,11 +69,14 @@ pub fn unraw_name(name: &str) -> Cow<'_, str> {
     if !name.starts_with("r#") && !name.contains("::r#") {
         return Cow::Borrowed(name);
     }
-    let segments: Vec<&str> = name
-        .split("::")
-        .map(|segment| segment.strip_prefix("r#").unwrap_or(segment))
-        .collect();
-    Cow::Owned(segments.join("::"))
+    let mut text = String::with_capacity(name.len());
+    for (i, segment) in name.split("::").enumerate() {
+        if i > 0 {
+            text.push_str("::");
+        }
+        text.push_str(segment.strip_prefix("r#").unwrap_or(segment));
+    }
+    Cow::Owned(text)
 }
 
 /// The list of an attribute written in list form, `#[name(...)]`.

@@ -140,11 +140,16 @@ impl ShapeSet {
     pub fn new<I: IntoIterator<Item = Shape>>(shapes: I) -> Self {
         let mut set = ShapeSet::default();
         for shape in shapes {
-            if !set.shapes.contains(&shape) {
-                set.shapes.push(shape);
-            }
+            set.insert(shape);
         }
         set
+    }
+
+    /// Adds a shape the set does not hold yet.
+    fn insert(&mut self, shape: Shape) {
+        if !self.shapes.contains(&shape) {
+            self.shapes.push(shape);
+        }
     }
 
     /// Whether the set holds no shape, so that it accepts nothing.
