@@ -116,6 +116,19 @@ fn cat(parts: &[&str]) -> String {
     text
 }
 
+/// Where `needle` first comes in `haystack`.
+fn find(haystack: &str, needle: &str) -> Option<usize> {
+    let (hay, needle) = (haystack.as_bytes(), needle.as_bytes());
+    let mut at = 0;
+    while at + needle.len() <= hay.len() {
+        if &hay[at..at + needle.len()] == needle {
+            return Some(at);
+        }
+        at += 1;
+    }
+    None
+}
+
 /// Tells cargo `cargo:key=value`.
 fn cargo(key: &str, value: &str) {
     println!("cargo:{key}={value}");
@@ -168,11 +181,11 @@ fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
             j -= 1;
         }
     }
-    for path in entries {
+    for path in &entries {
         if path.is_dir() {
-            collect_sources(&path, out);
+            collect_sources(path, out);
         } else if path.extension() == Some("cpp".as_ref()) {
-            out.push(path);
+            out.push(path.clone());
         }
     }
 }
@@ -232,7 +245,11 @@ fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
         let mut pending = vec![first];
         let mut headers = 0;
         while let Some(file) = pending.pop() {
-            if seen.contains(&file) {
+            let mut known = false;
+            for &other in &seen {
+                known |= other == file;
+            }
+            if known {
                 continue;
             }
             seen.push(file);
@@ -316,10 +333,12 @@ fn balanced_runs(weights: &[u64], parts: usize) -> Vec<usize> {
     // heaviest item, at most all of them.
     let (mut lo, mut total) = (0, 0);
     for &weight in weights {
-        lo = lo.max(weight);
+        if weight > lo {
+            lo = weight;
+        }
         total += weight;
     }
-    let mut hi = total.max(lo);
+    let mut hi = total;
     while lo < hi {
         let mid = lo + (hi - lo) / 2;
         if runs_under(weights, mid).len() <= parts {
@@ -550,12 +569,14 @@ fn main() {
         Ok(n) => jobserver::parse_number(&n).unwrap_or(1) as usize,
         Err(_) => 1,
     };
-    let parts = if jobserver.is_some() {
-        jobs.min(MAX_UNITS)
-    } else {
-        1
-    };
-    let units = plan_units(&sources, &engine, parts.clamp(1, sources.len()));
+    let mut parts = 1;
+    if jobserver.is_some() && jobs > 1 {
+        parts = if jobs < MAX_UNITS { jobs } else { MAX_UNITS };
+    }
+    if parts > sources.len() {
+        parts = sources.len();
+    }
+    let units = plan_units(&sources, &engine, parts);
 
     let toolchain = Toolchain::find();
     toolchain.check();
@@ -650,8 +671,8 @@ fn compile_side_by_side(commands: Vec<Vec<OsString>>, jobserver: jobserver::Clie
     // first failure (in the order of the files) then going on.
     let mut failure = None;
     for thread in threads {
-        if let Err(panic) = thread.join() {
-            failure = failure.or(Some(panic));
+        if let (Err(panic), None) = (thread.join(), &failure) {
+            failure = Some(panic);
         }
     }
     if let Some(panic) = failure {

@@ -120,9 +120,9 @@ mod unix {
                     write: ManuallyDrop::new(write),
                 });
             }
-            let (read, write) = auth.split_once(',')?;
-            let read = super::parse_descriptor(read)?;
-            let write = super::parse_descriptor(write)?;
+            let comma = crate::find(auth, ",")?;
+            let read = super::parse_descriptor(&auth[..comma])?;
+            let write = super::parse_descriptor(&auth[comma + 1..])?;
             // SAFETY: cargo passes these descriptors open to the build
             // scripts it names them to; they are checked to be pipes
             // before any use and are never closed here (ManuallyDrop).
@@ -159,7 +159,13 @@ mod unix {
         pub fn release(&self, token: u8) {
             // A token that cannot be given back is lost to the build
             // for its rest; nothing better can be done about it here.
-            let _ = (&*self.write).write_all(&[token]);
+            // (`write_all`, written out for its one byte.)
+            loop {
+                match (&*self.write).write(&[token]) {
+                    Err(e) if e.kind() == ErrorKind::Interrupted => {}
+                    _ => return,
+                }
+            }
         }
     }
 }

@@ -30,7 +30,7 @@ use std::ffi::{OsStr, OsString};
 use std::path::{Path, PathBuf};
 use std::process::{Command, Stdio};
 
-use super::{cargo, cat, fail, io_failure};
+use super::{cargo, cat, fail, find, io_failure};
 
 /// What the engine asks of the machine, said wherever the compiler is
 /// missing or fails.
@@ -56,25 +56,17 @@ fn env_or_empty(name: &str) -> String {
 
 /// Whether the comma-separated `list` holds `word`.
 fn listed(list: &str, word: &str) -> bool {
-    for item in list.split(',') {
-        if item == word {
+    let mut rest = list;
+    loop {
+        let end = find(rest, ",").unwrap_or(rest.len());
+        if &rest[..end] == word {
             return true;
         }
-    }
-    false
-}
-
-/// Where `needle` first comes in `haystack`.
-fn find(haystack: &str, needle: &str) -> Option<usize> {
-    let (hay, needle) = (haystack.as_bytes(), needle.as_bytes());
-    let mut at = 0;
-    while at + needle.len() <= hay.len() {
-        if &hay[at..at + needle.len()] == needle {
-            return Some(at);
+        if end == rest.len() {
+            return false;
         }
-        at += 1;
+        rest = &rest[end + 1..];
     }
-    None
 }
 
 /// `a == b` with ASCII letters of either case alike.
@@ -154,7 +146,7 @@ impl Target {
         if !self.cross || self.is_apple() || self.is_msvc() {
             return None;
         }
-        let arch = self.triple.split('-').next()?;
+        let arch = &self.triple[..find(&self.triple, "-").unwrap_or(self.triple.len())];
         let arch = if arch.starts_with("arm") {
             "arm"
         } else if arch.starts_with("riscv64") {
@@ -276,7 +268,8 @@ impl Toolchain {
         source: &Path,
         object: &Path,
     ) -> Vec<OsString> {
-        let mut line = self.compiler.clone();
+        let mut line = Vec::new();
+        push_all(&mut line, &self.compiler);
         let mut arg = |text: &str| line.push(OsString::from(text));
         match self.style {
             Style::Gnu => {
@@ -304,7 +297,7 @@ impl Toolchain {
                 arg("-Wextra");
                 arg("-I");
                 line.push(include.into());
-                line.extend_from_slice(&self.extra_flags);
+                push_all(&mut line, &self.extra_flags);
                 line.push("-c".into());
                 line.push(source.into());
                 line.push("-o".into());
@@ -325,7 +318,7 @@ impl Toolchain {
                 arg("-EHsc");
                 arg("-W4");
                 line.push(joined("-I", include));
-                line.extend_from_slice(&self.extra_flags);
+                push_all(&mut line, &self.extra_flags);
                 line.push("-c".into());
                 line.push(source.into());
                 line.push(joined("-Fo", object));
@@ -431,6 +424,13 @@ fn joined(flag: &str, path: &Path) -> OsString {
     let mut arg = OsString::from(flag);
     arg.push(path);
     arg
+}
+
+/// Adds copies of `words` to `line`.
+fn push_all(line: &mut Vec<OsString>, words: &[OsString]) {
+    for word in words {
+        line.push(word.clone());
+    }
 }
 
 /// A command from a variable: the program, then its first arguments.
