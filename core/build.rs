@@ -29,15 +29,19 @@
 //! same command.
 //!
 //! For the same reason the build script itself is written to compile
-//! fast: plain loops, a few non-generic helpers (`cat`, `cargo`, `fail`)
-//! and one kind of thread, with no iterator adapters, closures, sorts,
-//! `format!` or `str::parse` of the standard library, whose generic code
-//! rustc would make afresh for this crate. So written it compiles in about
-//! a third of the CPU time it took with them, and the C++ compile, the
-//! longest step of a cold build, starts that much earlier.
+//! fast, as cargo compiles it (opt-level 0, debug assertions on): plain
+//! loops, a few non-generic helpers (`cat`, `cargo`, `fail`), one kind of
+//! thread and no derived traits, with next to no iterator adapters,
+//! closures, sorts, `format!` or `str::parse` of the standard library,
+//! whose generic code rustc makes afresh for this crate. So written it
+//! compiles in two thirds of the CPU time it took with them (0.67x,
+//! spread 0.60 to 0.85 in 11 paired runs; about 0.6 s against 0.14 s for
+//! an empty `main`), and the C++ compile, the longest step of a cold
+//! build, starts that much earlier. Most of what is left is the standard
+//! library's own code for threads, processes, files and strings.
 
 // Loops over indexes and counters are the plain code asked for above.
-#![allow(clippy::needless_range_loop, clippy::explicit_counter_loop)]
+#![allow(clippy::needless_range_loop)]
 
 #[path = "compile/jobserver.rs"]
 mod jobserver;
@@ -68,6 +72,15 @@ use toolchain::Toolchain;
 /// than -Og and ran those directories up to 1.7 times as long; -O2 ran the
 /// engine 5 % faster than -O1 and compiled 30 to 45 % longer. (Clang's -Og
 /// is its -O1.)
+///
+/// Files of `syntax` that a derive seldom runs were tried at -Og as well,
+/// the engine built as with -j4 (medians of 7 to 9 paired runs): the lexer
+/// ran the engine 1.27 times as long, `parse_expr.cpp` and
+/// `parse_pattern.cpp` 1.23 times (each with the -O1 rest in one file).
+/// `dump.cpp`, `literal.cpp` and `unicode_xid.cpp` ran within the noise,
+/// but saved no compile time beyond it (0.95x of the CPU with -j4, 0.97x
+/// with -j2, each ±15 %); with -j2, where each level is one file, they
+/// only move work from the -O1 file to the larger -Og one.
 const LEVELS: &[(&str, &str)] = &[
     // directory      -O1 / -Og compile s, run time with it at -Og
     ("bridge", "1"),  //   2.7 / 2.0 s, 1.37x
@@ -104,7 +117,9 @@ fn fastest_first(level: &str) -> usize {
 /// The headers cost about 1.1 s of CPU per file (g++ 12, -Og: the standard
 /// ones 0.65 s, the engine's 0.45 s). A precompiled header of them all does
 /// not pay: g++ took 4.4 s to make it (106 MB), and it saved 0.35 s in each
-/// file that used it.
+/// file that used it. Three files instead of four with -j4 made the cold
+/// build of a macro crate (`bench/derive-feldane`) 0.98 times as long
+/// (0.89 to 1.21 in 5 paired runs): no gain beyond the noise.
 const MAX_UNITS: usize = 4;
 
 /// The parts joined into one string.
@@ -653,25 +668,24 @@ struct Shared {
 /// the last to finish: the first thread, having no token of its own, gives
 /// one as well (otherwise, with `-j1`, the others would wait for ever), so
 /// that the last one's token stands in for the build script's own.
-fn compile_side_by_side(commands: Vec<Vec<OsString>>, jobserver: jobserver::Client) {
+fn compile_side_by_side(mut commands: Vec<Vec<OsString>>, jobserver: jobserver::Client) {
     let shared: &'static Shared = Box::leak(Box::new(Shared {
         jobserver,
         finished: AtomicUsize::new(0),
         total: commands.len(),
     }));
     let mut threads = Vec::with_capacity(commands.len());
-    let mut i = 0;
-    for command in commands {
+    for i in 0..commands.len() {
+        let command = std::mem::take(&mut commands[i]);
         threads.push(std::thread::spawn(move || {
             compile_on_token(shared, i, &command)
         }));
-        i += 1;
     }
     // Every compiler is waited for before a failure stops the build, the
     // first failure (in the order of the files) then going on.
     let mut failure = None;
-    for thread in threads {
-        if let (Err(panic), None) = (thread.join(), &failure) {
+    while !threads.is_empty() {
+        if let (Err(panic), None) = (threads.remove(0).join(), &failure) {
             failure = Some(panic);
         }
     }

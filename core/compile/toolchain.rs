@@ -503,9 +503,9 @@ fn default_compiler(target: &Target, prefix: Option<&str>) -> (Vec<OsString>, bo
     } else {
         ["c++", "g++", "clang++"]
     };
-    for name in names {
+    for name in &names {
         if on_path(name) {
-            return (vec![OsString::from(name)], false);
+            return (vec![OsString::from(*name)], false);
         }
     }
     fail(&cat(&[
