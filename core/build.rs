@@ -581,7 +581,10 @@ fn main() {
     // are tokens to run them side by side; else one per level, compiled one
     // after another.
     let jobs = match std::env::var("NUM_JOBS") {
-        Ok(n) => jobserver::parse_number(&n).unwrap_or(1) as usize,
+        Ok(n) => match jobserver::parse_number(&n) {
+            Some(n) if n <= usize::MAX as u64 => n as usize,
+            _ => 1,
+        },
         Err(_) => 1,
     };
     let mut parts = 1;
