@@ -27,17 +27,32 @@
 //! command line is kept beside it in `OUT_DIR` (`engine_unity_N.cmd`, one
 //! argument a line), so that its cost can be measured again by running the
 //! same command.
+//!
+//! For the same reason the build script itself is written to compile
+//! fast, as cargo compiles it (opt-level 0, debug assertions on): plain
+//! loops, a few non-generic helpers (`cat`, `cargo`, `fail`), one kind of
+//! thread and no derived traits, with next to no iterator adapters,
+//! closures, sorts, `format!` or `str::parse` of the standard library,
+//! whose generic code rustc makes afresh for this crate. So written it
+//! compiles in two thirds of the CPU time it took with them (0.67x,
+//! spread 0.60 to 0.85 in 11 paired runs; about 0.6 s against 0.14 s for
+//! an empty `main`), and the C++ compile, the longest step of a cold
+//! build, starts that much earlier. Most of what is left is the standard
+//! library's own code for threads, processes, files and strings.
+
+// Loops over indexes and counters are the plain code asked for above.
+#![allow(clippy::needless_range_loop)]
 
 #[path = "compile/jobserver.rs"]
 mod jobserver;
 #[path = "compile/toolchain.rs"]
 mod toolchain;
 
+use std::ffi::OsString;
 use std::path::{Path, PathBuf};
-use std::process::Command;
 use std::sync::atomic::{AtomicUsize, Ordering};
 
-use toolchain::{Toolchain, NEEDS};
+use toolchain::Toolchain;
 
 /// The optimization level of each source directory, by its first path
 /// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
@@ -57,6 +72,15 @@ use toolchain::{Toolchain, NEEDS};
 /// than -Og and ran those directories up to 1.7 times as long; -O2 ran the
 /// engine 5 % faster than -O1 and compiled 30 to 45 % longer. (Clang's -Og
 /// is its -O1.)
+///
+/// Files of `syntax` that a derive seldom runs were tried at -Og as well,
+/// the engine built as with -j4 (medians of 7 to 9 paired runs): the lexer
+/// ran the engine 1.27 times as long, `parse_expr.cpp` and
+/// `parse_pattern.cpp` 1.23 times (each with the -O1 rest in one file).
+/// `dump.cpp`, `literal.cpp` and `unicode_xid.cpp` ran within the noise,
+/// but saved no compile time beyond it (0.95x of the CPU with -j4, 0.97x
+/// with -j2, each ±15 %); with -j2, where each level is one file, they
+/// only move work from the -O1 file to the larger -Og one.
 const LEVELS: &[(&str, &str)] = &[
     // directory      -O1 / -Og compile s, run time with it at -Og
     ("bridge", "1"),  //   2.7 / 2.0 s, 1.37x
@@ -71,13 +95,17 @@ const LEVELS: &[(&str, &str)] = &[
 ];
 const DEFAULT_LEVEL: &str = "g";
 
-/// Where a level comes in the order of the archive: the more optimized,
-/// the earlier.
+/// The levels in the order of the archive: the more optimized, the
+/// earlier (see `main`); a level not listed comes last.
+const FASTEST_FIRST: [&str; 7] = ["3", "2", "1", "s", "z", "g", "0"];
+
+/// Where a level comes in the order of the archive.
 fn fastest_first(level: &str) -> usize {
-    ["3", "2", "1", "s", "z", "g", "0"]
-        .iter()
-        .position(|&known| known == level)
-        .unwrap_or(usize::MAX)
+    let mut rank = 0;
+    while rank < FASTEST_FIRST.len() && FASTEST_FIRST[rank] != level {
+        rank += 1;
+    }
+    rank
 }
 
 /// The most unity files compiled side by side. Each file compiles the
@@ -89,33 +117,98 @@ fn fastest_first(level: &str) -> usize {
 /// The headers cost about 1.1 s of CPU per file (g++ 12, -Og: the standard
 /// ones 0.65 s, the engine's 0.45 s). A precompiled header of them all does
 /// not pay: g++ took 4.4 s to make it (106 MB), and it saved 0.35 s in each
-/// file that used it.
+/// file that used it. Three files instead of four with -j4 made the cold
+/// build of a macro crate (`bench/derive-feldane`) 0.98 times as long
+/// (0.89 to 1.21 in 5 paired runs): no gain beyond the noise.
 const MAX_UNITS: usize = 4;
 
-fn level_of(source: &Path, root: &Path) -> &'static str {
-    let dir = source
-        .strip_prefix(root)
-        .ok()
-        .and_then(|rest| rest.components().next())
-        .and_then(|first| first.as_os_str().to_str());
-    LEVELS
-        .iter()
-        .find(|(name, _)| Some(*name) == dir)
-        .map_or(DEFAULT_LEVEL, |&(_, level)| level)
+/// The parts joined into one string.
+fn cat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for part in parts {
+        text.push_str(part);
+    }
+    text
 }
 
-fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
-    let mut entries: Vec<PathBuf> = std::fs::read_dir(dir)
-        .unwrap_or_else(|e| panic!("cannot read {}: {e}", dir.display()))
-        .map(|entry| entry.expect("directory entry").path())
-        .collect();
-    entries.sort_unstable();
-    for path in entries {
-        if path.is_dir() {
-            collect_sources(&path, out);
-        } else if path.extension().is_some_and(|ext| ext == "cpp") {
-            out.push(path);
+/// Where `needle` first comes in `haystack`.
+fn find(haystack: &str, needle: &str) -> Option<usize> {
+    let (hay, needle) = (haystack.as_bytes(), needle.as_bytes());
+    let mut at = 0;
+    while at + needle.len() <= hay.len() {
+        if &hay[at..at + needle.len()] == needle {
+            return Some(at);
         }
+        at += 1;
+    }
+    None
+}
+
+/// Tells cargo `cargo:key=value`.
+fn cargo(key: &str, value: &str) {
+    println!("cargo:{key}={value}");
+}
+
+/// Stops the build with `message`.
+#[track_caller]
+fn fail(message: &str) -> ! {
+    panic!("{message}")
+}
+
+/// Stops the build with `what` and the error that stopped it.
+#[track_caller]
+fn io_failure(what: &str, e: &std::io::Error) -> ! {
+    fail(&cat(&[what, ": ", &e.to_string()]))
+}
+
+fn level_of(source: &Path, root: &Path) -> &'static str {
+    let dir = match source.strip_prefix(root) {
+        Ok(rest) => rest.components().next(),
+        Err(_) => None,
+    };
+    if let Some(dir) = dir {
+        for &(name, level) in LEVELS {
+            if dir.as_os_str() == name {
+                return level;
+            }
+        }
+    }
+    DEFAULT_LEVEL
+}
+
+/// The sources under `dir`, depth first, each directory's entries in
+/// the order of their paths.
+fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
+    let mut entries = Vec::new();
+    match std::fs::read_dir(dir) {
+        Ok(listing) => {
+            for entry in listing {
+                entries.push(entry.expect("directory entry").path());
+            }
+        }
+        Err(e) => io_failure(&cat(&["cannot read ", &dir.to_string_lossy()]), &e),
+    }
+    // Insertion sort: a directory holds a few dozen entries at most.
+    for i in 1..entries.len() {
+        let mut j = i;
+        while j > 0 && entries[j] < entries[j - 1] {
+            entries.swap(j, j - 1);
+            j -= 1;
+        }
+    }
+    for path in &entries {
+        if path.is_dir() {
+            collect_sources(path, out);
+        } else if path.extension() == Some("cpp".as_ref()) {
+            out.push(path.clone());
+        }
+    }
+}
+
+fn read_text(file: &Path) -> String {
+    match std::fs::read_to_string(file) {
+        Ok(text) => text,
+        Err(e) => io_failure(&cat(&["cannot read ", &file.to_string_lossy()]), &e),
     }
 }
 
@@ -123,17 +216,29 @@ fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
 /// relative to the engine's root. Standard headers (`<...>`) are left out:
 /// every unity file parses them once whatever it holds.
 fn direct_includes(file: &Path, root: &Path) -> Vec<PathBuf> {
-    let text = std::fs::read_to_string(file)
-        .unwrap_or_else(|e| panic!("cannot read {}: {e}", file.display()));
-    text.lines()
-        .filter_map(|line| {
-            let rest = line.trim_start().strip_prefix('#')?.trim_start();
-            let rest = rest.strip_prefix("include")?.trim_start();
-            let name = rest.strip_prefix('"')?.split('"').next()?;
-            let path = root.join(name);
-            path.is_file().then_some(path)
-        })
-        .collect()
+    let text = read_text(file);
+    let mut headers = Vec::new();
+    for line in text.lines() {
+        let Some(rest) = line.trim_start().strip_prefix('#') else {
+            continue;
+        };
+        let Some(rest) = rest.trim_start().strip_prefix("include") else {
+            continue;
+        };
+        let Some(name) = rest.trim_start().strip_prefix('"') else {
+            continue;
+        };
+        // The name ends at the closing quote (or with the line).
+        let mut end = 0;
+        while end < name.len() && name.as_bytes()[end] != b'"' {
+            end += 1;
+        }
+        let path = root.join(&name[..end]);
+        if path.is_file() {
+            headers.push(path);
+        }
+    }
+    headers
 }
 
 /// Weighs each source: its own bytes plus a sixteenth of those of every
@@ -142,7 +247,12 @@ fn direct_includes(file: &Path, root: &Path) -> Vec<PathBuf> {
 /// that includes it, so it weighs far less than the source's own code; the
 /// share was fitted to the compile times of the engine's unity files.
 fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
-    let mut files = Files::default();
+    let mut files = Files {
+        paths: Vec::new(),
+        sizes: Vec::new(),
+        includes: Vec::new(),
+        read: Vec::new(),
+    };
     let mut weights = Vec::with_capacity(sources.len());
     for source in sources {
         let first = files.index(source);
@@ -150,14 +260,21 @@ fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
         let mut pending = vec![first];
         let mut headers = 0;
         while let Some(file) = pending.pop() {
-            if seen.contains(&file) {
+            let mut known = false;
+            for &other in &seen {
+                known |= other == file;
+            }
+            if known {
                 continue;
             }
             seen.push(file);
             if file != first {
                 headers += files.sizes[file];
             }
-            pending.extend(files.includes(file, root));
+            files.read_includes(file, root);
+            for &header in &files.includes[file] {
+                pending.push(header);
+            }
         }
         weights.push(files.sizes[first] + headers / 16);
     }
@@ -168,69 +285,84 @@ fn weights(sources: &[PathBuf], root: &Path) -> Vec<u64> {
 /// includes, each read once. A plain table: there are about a hundred
 /// files, and maps would cost the build script more to compile than they
 /// save it at run time.
-#[derive(Default)]
 struct Files {
     paths: Vec<PathBuf>,
     sizes: Vec<u64>,
-    includes: Vec<Option<Vec<usize>>>,
+    /// The files each includes directly, once `read` says they are read.
+    includes: Vec<Vec<usize>>,
+    read: Vec<bool>,
 }
 
 impl Files {
     fn index(&mut self, path: &Path) -> usize {
-        if let Some(at) = self.paths.iter().position(|known| known == path) {
-            return at;
+        for (at, known) in self.paths.iter().enumerate() {
+            if known == path {
+                return at;
+            }
         }
-        let size = std::fs::metadata(path)
-            .unwrap_or_else(|e| panic!("cannot read {}: {e}", path.display()))
-            .len();
+        let size = match std::fs::metadata(path) {
+            Ok(metadata) => metadata.len(),
+            Err(e) => io_failure(&cat(&["cannot read ", &path.to_string_lossy()]), &e),
+        };
         self.paths.push(path.to_path_buf());
         self.sizes.push(size);
-        self.includes.push(None);
+        self.includes.push(Vec::new());
+        self.read.push(false);
         self.paths.len() - 1
     }
 
-    /// The files that `file` includes directly.
-    fn includes(&mut self, file: usize, root: &Path) -> Vec<usize> {
-        if let Some(direct) = &self.includes[file] {
-            return direct.clone();
+    /// Reads the files that `file` includes directly, once.
+    fn read_includes(&mut self, file: usize, root: &Path) {
+        if self.read[file] {
+            return;
         }
-        let direct: Vec<usize> = direct_includes(&self.paths[file].clone(), root)
-            .iter()
-            .map(|header| self.index(header))
-            .collect();
-        self.includes[file] = Some(direct.clone());
-        direct
+        let headers = direct_includes(&self.paths[file].clone(), root);
+        let mut direct = Vec::with_capacity(headers.len());
+        for header in &headers {
+            direct.push(self.index(header));
+        }
+        self.includes[file] = direct;
+        self.read[file] = true;
     }
+}
+
+/// Where greedy runs of consecutive `weights`, each no heavier than
+/// `limit` (or of one item), start.
+fn runs_under(weights: &[u64], limit: u64) -> Vec<usize> {
+    let mut starts = vec![0];
+    let mut sum = 0;
+    for i in 0..weights.len() {
+        if sum + weights[i] > limit && sum > 0 {
+            starts.push(i);
+            sum = 0;
+        }
+        sum += weights[i];
+    }
+    starts
 }
 
 /// Cuts `weights` into at most `parts` runs of consecutive items whose
 /// heaviest run is as light as it can be; returns where each run starts.
 fn balanced_runs(weights: &[u64], parts: usize) -> Vec<usize> {
-    // Greedy runs no heavier than `limit`, as many as needed.
-    let runs_under = |limit: u64| -> Vec<usize> {
-        let mut starts = vec![0];
-        let mut sum = 0;
-        for (i, &w) in weights.iter().enumerate() {
-            if sum + w > limit && sum > 0 {
-                starts.push(i);
-                sum = 0;
-            }
-            sum += w;
+    // The least limit that needs no more than `parts` runs: at least the
+    // heaviest item, at most all of them.
+    let (mut lo, mut total) = (0, 0);
+    for &weight in weights {
+        if weight > lo {
+            lo = weight;
         }
-        starts
-    };
-    // The least limit that needs no more than `parts` runs.
-    let mut lo = weights.iter().copied().max().unwrap_or(0);
-    let mut hi = weights.iter().sum::<u64>().max(lo);
+        total += weight;
+    }
+    let mut hi = total;
     while lo < hi {
         let mid = lo + (hi - lo) / 2;
-        if runs_under(mid).len() <= parts {
+        if runs_under(weights, mid).len() <= parts {
             hi = mid;
         } else {
             lo = mid + 1;
         }
     }
-    runs_under(lo)
+    runs_under(weights, lo)
 }
 
 /// One unity file to compile: its sources, level and weight (its cost to
@@ -254,193 +386,283 @@ fn compile_cost(level: &str) -> u64 {
     }
 }
 
+/// The sources of one level, with their costs, and into how many unity
+/// files they go.
+struct Group {
+    level: &'static str,
+    sources: Vec<PathBuf>,
+    costs: Vec<u64>,
+    total: u64,
+    files: usize,
+}
+
 /// Splits the sources into unity files: one group per level, and `parts`
 /// files in all (at least one per group), each further file going to the
 /// group whose files cost most to compile. Returns them costliest first,
 /// the order in which they are compiled.
 fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
     let weights = weights(sources, root);
-    // (level, sources, weights), in the order the levels first come.
-    let mut groups: Vec<(&str, Vec<PathBuf>, Vec<u64>)> = Vec::new();
-    for (source, &weight) in sources.iter().zip(&weights) {
-        let level = level_of(source, root);
-        let at = match groups.iter().position(|group| group.0 == level) {
-            Some(at) => at,
-            None => {
-                groups.push((level, Vec::new(), Vec::new()));
-                groups.len() - 1
-            }
-        };
-        groups[at].1.push(source.clone());
-        groups[at].2.push(weight * compile_cost(level));
-    }
-    let mut counts = vec![1usize; groups.len()];
-    let total = |g: &(&str, Vec<PathBuf>, Vec<u64>)| g.2.iter().sum::<u64>();
-    while counts.iter().sum::<usize>() < parts {
-        let next = (0..groups.len())
-            .filter(|&i| counts[i] < groups[i].1.len())
-            .max_by_key(|&i| total(&groups[i]) / counts[i] as u64);
-        match next {
-            Some(i) => counts[i] += 1,
-            None => break,
+    // In the order the levels first come.
+    let mut groups: Vec<Group> = Vec::new();
+    for i in 0..sources.len() {
+        let level = level_of(&sources[i], root);
+        let mut at = 0;
+        while at < groups.len() && groups[at].level != level {
+            at += 1;
         }
-    }
-    let mut units = Vec::new();
-    for ((level, sources, weights), count) in groups.into_iter().zip(counts) {
-        let starts = balanced_runs(&weights, count);
-        let ends = starts.iter().skip(1).copied().chain([sources.len()]);
-        for (start, end) in starts.iter().copied().zip(ends) {
-            units.push(Unit {
-                sources: sources[start..end].to_vec(),
+        if at == groups.len() {
+            groups.push(Group {
                 level,
-                weight: weights[start..end].iter().sum(),
+                sources: Vec::new(),
+                costs: Vec::new(),
+                total: 0,
+                files: 1,
             });
         }
+        let cost = weights[i] * compile_cost(level);
+        groups[at].sources.push(sources[i].clone());
+        groups[at].costs.push(cost);
+        groups[at].total += cost;
     }
-    units.sort_unstable_by_key(|unit| std::cmp::Reverse(unit.weight));
+    let mut files = groups.len();
+    while files < parts {
+        // The group whose files cost most each, the last of equals; one
+        // that has a file per source is left as it is.
+        let mut next = None;
+        let mut most = 0;
+        for (i, group) in groups.iter().enumerate() {
+            let each = group.total / group.files as u64;
+            if group.files < group.sources.len() && (next.is_none() || each >= most) {
+                next = Some(i);
+                most = each;
+            }
+        }
+        match next {
+            Some(i) => groups[i].files += 1,
+            None => break,
+        }
+        files += 1;
+    }
+    let mut units: Vec<Unit> = Vec::new();
+    for group in &groups {
+        let starts = balanced_runs(&group.costs, group.files);
+        for run in 0..starts.len() {
+            let start = starts[run];
+            let end = if run + 1 < starts.len() {
+                starts[run + 1]
+            } else {
+                group.sources.len()
+            };
+            let mut unit = Unit {
+                sources: Vec::with_capacity(end - start),
+                level: group.level,
+                weight: 0,
+            };
+            for i in start..end {
+                unit.sources.push(group.sources[i].clone());
+                unit.weight += group.costs[i];
+            }
+            units.push(unit);
+        }
+    }
+    // Costliest first; an insertion sort keeps files of the same cost in
+    // their order.
+    for i in 1..units.len() {
+        let mut j = i;
+        while j > 0 && units[j - 1].weight < units[j].weight {
+            units.swap(j - 1, j);
+            j -= 1;
+        }
+    }
     units
 }
 
 /// Writes a unity file, only on change so that an unchanged engine is not
 /// compiled again.
 fn write_if_changed(path: &Path, text: &str) {
-    if std::fs::read_to_string(path).ok().as_deref() != Some(text) {
-        std::fs::write(path, text)
-            .unwrap_or_else(|e| panic!("cannot write {}: {e}", path.display()));
+    if let Ok(old) = std::fs::read_to_string(path) {
+        if old == text {
+            return;
+        }
+    }
+    if let Err(e) = std::fs::write(path, text) {
+        io_failure(&cat(&["cannot write ", &path.to_string_lossy()]), &e);
     }
 }
 
 fn unity_text(unit: &Unit) -> String {
     let mut text = String::from("// Generated by feldane_engine's build script.\n");
     for source in &unit.sources {
-        let path = source
-            .to_str()
-            .unwrap_or_else(|| panic!("engine source path is not UTF-8: {}", source.display()));
-        text.push_str(&format!("#include {path:?}\n"));
+        let Some(path) = source.to_str() else {
+            fail(&cat(&[
+                "engine source path is not UTF-8: ",
+                &source.to_string_lossy(),
+            ]));
+        };
+        // Quoted as a Rust string, which C++ reads the same.
+        text.push_str("#include ");
+        text.push_str(&format!("{path:?}"));
+        text.push('\n');
     }
     text
 }
 
-/// Runs one compiler; its warnings go to cargo, a failure stops the build
-/// with the compiler's output and what the engine needs.
-fn run_compiler(mut command: Command) {
-    let program = command.get_program().to_string_lossy().into_owned();
-    let output = match command.output() {
+/// Runs one compiler, `line` being its program and arguments; its warnings
+/// go to cargo, a failure stops the build with the compiler's output and
+/// what the engine needs.
+fn run_compiler(line: &[OsString]) {
+    let output = match toolchain::command(line).output() {
         Ok(output) => output,
-        Err(e) if e.kind() == std::io::ErrorKind::NotFound => {
-            panic!("{NEEDS}.\nThe C++ compiler `{program}` was not found: {e}")
-        }
-        Err(e) => panic!("cannot run the C++ compiler `{program}`: {e}"),
+        Err(e) => toolchain::fail_to_start(&line[0].to_string_lossy(), &e),
     };
     let stderr = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
-        let stdout = String::from_utf8_lossy(&output.stdout);
-        panic!(
-            "the C++ compiler failed ({}) on feldane's engine:\n{stdout}{stderr}\n{NEEDS}.",
-            output.status
-        );
+        fail(&cat(&[
+            "the C++ compiler failed (",
+            &output.status.to_string(),
+            ") on feldane's engine:\n",
+            &String::from_utf8_lossy(&output.stdout),
+            &stderr,
+            "\n",
+            toolchain::NEEDS,
+            ".",
+        ]));
     }
-    for line in stderr.lines().filter(|line| !line.trim().is_empty()) {
-        println!("cargo:warning={line}");
+    for line in stderr.lines() {
+        if !line.trim().is_empty() {
+            cargo("warning", line);
+        }
     }
 }
 
 /// Saves a command line beside its unity file, one argument a line.
-fn record_command(command: &Command, path: &Path) {
+fn record_command(line: &[OsString], path: &Path) {
     let mut text = String::new();
-    for arg in std::iter::once(command.get_program()).chain(command.get_args()) {
+    for arg in line {
         text.push_str(&arg.to_string_lossy());
         text.push('\n');
     }
     write_if_changed(path, &text);
 }
 
+/// A directory cargo names in the variable `name`.
+fn cargo_dir(name: &str) -> PathBuf {
+    match std::env::var_os(name) {
+        Some(dir) => PathBuf::from(dir),
+        None => fail(&cat(&["cargo sets ", name])),
+    }
+}
+
 fn main() {
-    let manifest_dir = PathBuf::from(
-        std::env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"),
-    );
-    let engine = manifest_dir.join("src");
-    let engine = engine
-        .canonicalize()
-        .unwrap_or_else(|e| panic!("cannot find the engine at {}: {e}", engine.display()));
-    println!("cargo:rerun-if-changed={}", engine.display());
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=compile");
+    let engine = cargo_dir("CARGO_MANIFEST_DIR").join("src");
+    let engine = match engine.canonicalize() {
+        Ok(engine) => engine,
+        Err(e) => io_failure(
+            &cat(&["cannot find the engine at ", &engine.to_string_lossy()]),
+            &e,
+        ),
+    };
+    let engine_name = engine.to_string_lossy();
+    cargo("rerun-if-changed", &engine_name);
+    cargo("rerun-if-changed", "build.rs");
+    cargo("rerun-if-changed", "compile");
     // Crates that link the engine and compile C++ against its headers (the
     // feldane-expand tool) find them in DEP_FELDANE_ENGINE_INCLUDE.
-    println!("cargo:include={}", engine.display());
+    cargo("include", &engine_name);
 
     let mut sources = Vec::new();
     collect_sources(&engine, &mut sources);
-    assert!(
-        !sources.is_empty(),
-        "no engine sources found under {}",
-        engine.display()
-    );
+    if sources.is_empty() {
+        fail(&cat(&["no engine sources found under ", &engine_name]));
+    }
 
     let jobserver = jobserver::Client::from_env();
     // As many unity files as cargo's jobs (up to `MAX_UNITS`), when there
     // are tokens to run them side by side; else one per level, compiled one
     // after another.
-    let jobs = std::env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or(1);
-    let parts = if jobserver.is_some() {
-        jobs.min(MAX_UNITS)
-    } else {
-        1
+    let jobs = match std::env::var("NUM_JOBS") {
+        Ok(n) => match jobserver::parse_number(&n) {
+            Some(n) if n <= usize::MAX as u64 => n as usize,
+            _ => 1,
+        },
+        Err(_) => 1,
     };
-    let units = plan_units(&sources, &engine, parts.clamp(1, sources.len()));
+    let mut parts = 1;
+    if jobserver.is_some() && jobs > 1 {
+        parts = if jobs < MAX_UNITS { jobs } else { MAX_UNITS };
+    }
+    if parts > sources.len() {
+        parts = sources.len();
+    }
+    let units = plan_units(&sources, &engine, parts);
 
     let toolchain = Toolchain::find();
     toolchain.check();
 
-    let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let object_ext = if toolchain.style == toolchain::Style::Msvc {
-        "obj"
+    let out_dir = cargo_dir("OUT_DIR");
+    let object_ext = if matches!(toolchain.style, toolchain::Style::Msvc) {
+        ".obj"
     } else {
-        "o"
+        ".o"
     };
     let mut commands = Vec::new();
     let mut objects = Vec::new();
     for (i, unit) in units.iter().enumerate() {
-        let source = out_dir.join(format!("engine_unity_{i}.cpp"));
-        let object = out_dir.join(format!("engine_unity_{i}.{object_ext}"));
+        let name = cat(&["engine_unity_", &i.to_string()]);
+        let source = out_dir.join(cat(&[&name, ".cpp"]));
+        let object = out_dir.join(cat(&[&name, object_ext]));
         write_if_changed(&source, &unity_text(unit));
         let command = toolchain.compile_command(unit.level, &engine, &source, &object);
-        record_command(&command, &out_dir.join(format!("engine_unity_{i}.cmd")));
+        record_command(&command, &out_dir.join(cat(&[&name, ".cmd"])));
         commands.push(command);
         objects.push(object);
     }
     // Units left over from an earlier build with more of them.
-    for i in units.len().. {
-        let stale = out_dir.join(format!("engine_unity_{i}.cmd"));
+    let mut i = units.len();
+    loop {
+        let stale = out_dir.join(cat(&["engine_unity_", &i.to_string(), ".cmd"]));
         if !stale.exists() {
             break;
         }
         let _ = std::fs::remove_file(stale);
+        i += 1;
     }
 
-    match &jobserver {
+    match jobserver {
         Some(jobserver) => compile_side_by_side(commands, jobserver),
-        None => commands.into_iter().for_each(run_compiler),
+        None => {
+            for command in &commands {
+                run_compiler(command);
+            }
+        }
     }
     // The archive holds the most optimized objects first: an inline
     // function or template that several unity files compile is taken by the
     // linker from the first object that has it, and the engine's hot paths
-    // call some of them out of line.
-    let mut archived: Vec<(usize, &PathBuf)> = units
-        .iter()
-        .map(|unit| fastest_first(unit.level))
-        .zip(&objects)
-        .collect();
-    archived.sort_by_key(|&(rank, _)| rank);
-    let archived: Vec<PathBuf> = archived
-        .into_iter()
-        .map(|(_, object)| object.clone())
-        .collect();
-    toolchain.archive(&out_dir, "feldane_engine", &archived);
+    // call some of them out of line. An insertion sort keeps objects of
+    // one level in their order.
+    let mut ranks = Vec::with_capacity(units.len());
+    for unit in &units {
+        ranks.push(fastest_first(unit.level));
+    }
+    for i in 1..objects.len() {
+        let mut j = i;
+        while j > 0 && ranks[j - 1] > ranks[j] {
+            ranks.swap(j - 1, j);
+            objects.swap(j - 1, j);
+            j -= 1;
+        }
+    }
+    toolchain.archive(&out_dir, "feldane_engine", &objects);
+}
+
+/// What the compiler threads share: left to live as long as the build
+/// script, which ends when they do.
+struct Shared {
+    jobserver: jobserver::Client,
+    /// How many compilers have finished.
+    finished: AtomicUsize,
+    total: usize,
 }
 
 /// Runs the compilers side by side, one thread each, heaviest first. The
@@ -449,57 +671,59 @@ fn main() {
 /// the last to finish: the first thread, having no token of its own, gives
 /// one as well (otherwise, with `-j1`, the others would wait for ever), so
 /// that the last one's token stands in for the build script's own.
-fn compile_side_by_side(commands: Vec<Command>, jobserver: &jobserver::Client) {
-    let total = commands.len();
-    let finished = AtomicUsize::new(0);
-    std::thread::scope(|scope| {
-        let threads: Vec<_> = commands
-            .into_iter()
-            .enumerate()
-            .map(|(i, command)| {
-                let finished = &finished;
-                scope.spawn(move || {
-                    // The token to give back; the first thread's is the
-                    // build script's own, written as any token is.
-                    let token = if i == 0 {
-                        Some(jobserver::IMPLICIT)
-                    } else {
-                        jobserver.acquire()
-                    };
-                    // Given back even when the compiler fails, so that no
-                    // thread waits for a token that never comes.
-                    let _done = Done {
-                        jobserver,
-                        finished,
-                        total,
-                        token,
-                    };
-                    run_compiler(command);
-                })
-            })
-            .collect();
-        for thread in threads {
-            thread
-                .join()
-                .unwrap_or_else(|panic| std::panic::resume_unwind(panic));
+fn compile_side_by_side(mut commands: Vec<Vec<OsString>>, jobserver: jobserver::Client) {
+    let shared: &'static Shared = Box::leak(Box::new(Shared {
+        jobserver,
+        finished: AtomicUsize::new(0),
+        total: commands.len(),
+    }));
+    let mut threads = Vec::with_capacity(commands.len());
+    for i in 0..commands.len() {
+        let command = std::mem::take(&mut commands[i]);
+        threads.push(std::thread::spawn(move || {
+            compile_on_token(shared, i, &command)
+        }));
+    }
+    // Every compiler is waited for before a failure stops the build, the
+    // first failure (in the order of the files) then going on.
+    let mut failure = None;
+    while !threads.is_empty() {
+        if let (Err(panic), None) = (threads.remove(0).join(), &failure) {
+            failure = Some(panic);
         }
-    });
+    }
+    if let Some(panic) = failure {
+        std::panic::resume_unwind(panic);
+    }
+}
+
+/// One compiler thread: the `i`th file's compiler, on a token.
+fn compile_on_token(shared: &'static Shared, i: usize, command: &[OsString]) {
+    // The token to give back; the first thread's is the build script's
+    // own, written as any token is.
+    let token = if i == 0 {
+        Some(jobserver::IMPLICIT)
+    } else {
+        shared.jobserver.acquire()
+    };
+    // Given back even when the compiler fails, so that no thread waits
+    // for a token that never comes.
+    let _done = Done { shared, token };
+    run_compiler(command);
 }
 
 /// A compiler thread's end: its token goes back to the jobserver unless
 /// this thread is the last to finish.
-struct Done<'a> {
-    jobserver: &'a jobserver::Client,
-    finished: &'a AtomicUsize,
-    total: usize,
+struct Done {
+    shared: &'static Shared,
     token: Option<u8>,
 }
 
-impl Drop for Done<'_> {
+impl Drop for Done {
     fn drop(&mut self) {
-        let last = self.finished.fetch_add(1, Ordering::SeqCst) + 1 == self.total;
-        if let (false, Some(token)) = (last, self.token) {
-            self.jobserver.release(token);
+        let finished = self.shared.finished.fetch_add(1, Ordering::SeqCst) + 1;
+        if let (true, Some(token)) = (finished < self.shared.total, self.token) {
+            self.shared.jobserver.release(token);
         }
     }
 }

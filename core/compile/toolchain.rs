@@ -21,10 +21,16 @@
 //!
 //! Every variable read is named to cargo (`rerun-if-env-changed`), so that
 //! changing one builds the engine again.
+//!
+//! Written, like the rest of the build script, in plain loops over a few
+//! types: every cold build compiles it before the engine, and each generic
+//! adapter, closure or `format!` is more code for rustc to make.
 
 use std::ffi::{OsStr, OsString};
 use std::path::{Path, PathBuf};
-use std::process::Command;
+use std::process::{Command, Stdio};
+
+use super::{cargo, cat, fail, find, io_failure};
 
 /// What the engine asks of the machine, said wherever the compiler is
 /// missing or fails.
@@ -43,19 +49,50 @@ struct Target {
     windows: bool,
 }
 
+/// A variable of cargo's, empty when it is not set.
+fn env_or_empty(name: &str) -> String {
+    std::env::var(name).unwrap_or_default()
+}
+
+/// Whether the comma-separated `list` holds `word`.
+fn listed(list: &str, word: &str) -> bool {
+    let mut rest = list;
+    loop {
+        let end = find(rest, ",").unwrap_or(rest.len());
+        if &rest[..end] == word {
+            return true;
+        }
+        if end == rest.len() {
+            return false;
+        }
+        rest = &rest[end + 1..];
+    }
+}
+
+/// `a == b` with ASCII letters of either case alike.
+fn same_ignoring_case(a: &str, b: &str) -> bool {
+    if a.len() != b.len() {
+        return false;
+    }
+    let (a, b) = (a.as_bytes(), b.as_bytes());
+    for i in 0..a.len() {
+        if !a[i].eq_ignore_ascii_case(&b[i]) {
+            return false;
+        }
+    }
+    true
+}
+
 impl Target {
     fn from_env() -> Target {
-        let var = |name: &str| std::env::var(name).unwrap_or_default();
-        let triple = var("TARGET");
+        let triple = env_or_empty("TARGET");
         Target {
-            cross: triple != var("HOST"),
-            os: var("CARGO_CFG_TARGET_OS"),
-            env: var("CARGO_CFG_TARGET_ENV"),
-            arch: var("CARGO_CFG_TARGET_ARCH"),
-            vendor: var("CARGO_CFG_TARGET_VENDOR"),
-            windows: var("CARGO_CFG_TARGET_FAMILY")
-                .split(',')
-                .any(|family| family == "windows"),
+            cross: triple != env_or_empty("HOST"),
+            os: env_or_empty("CARGO_CFG_TARGET_OS"),
+            env: env_or_empty("CARGO_CFG_TARGET_ENV"),
+            arch: env_or_empty("CARGO_CFG_TARGET_ARCH"),
+            vendor: env_or_empty("CARGO_CFG_TARGET_VENDOR"),
+            windows: listed(&env_or_empty("CARGO_CFG_TARGET_FAMILY"), "windows"),
             triple,
         }
     }
@@ -73,25 +110,33 @@ impl Target {
     /// cross compiling) and `NAME` that is set, even to nothing; each one
     /// read is named to cargo.
     fn var_or_empty(&self, name: &str) -> Option<String> {
-        let kind = if self.cross { "TARGET" } else { "HOST" };
-        [
-            format!("{name}_{}", self.triple),
-            format!("{name}_{}", self.triple.replace('-', "_")),
-            format!("{kind}_{name}"),
+        let kind = if self.cross { "TARGET_" } else { "HOST_" };
+        let mut underscored = String::new();
+        for c in self.triple.chars() {
+            underscored.push(if c == '-' { '_' } else { c });
+        }
+        let keys = [
+            cat(&[name, "_", &self.triple]),
+            cat(&[name, "_", &underscored]),
+            cat(&[kind, name]),
             name.to_owned(),
-        ]
-        .into_iter()
-        .find_map(|key| {
-            println!("cargo:rerun-if-env-changed={key}");
-            std::env::var(&key).ok()
-        })
+        ];
+        for key in &keys {
+            cargo("rerun-if-env-changed", key);
+            if let Ok(value) = std::env::var(key) {
+                return Some(value);
+            }
+        }
+        None
     }
 
     /// Like `var_or_empty`, a value set to nothing (or blanks) counting as
     /// none.
     fn var(&self, name: &str) -> Option<String> {
-        self.var_or_empty(name)
-            .filter(|value| !value.trim().is_empty())
+        match self.var_or_empty(name) {
+            Some(value) if !value.trim().is_empty() => Some(value),
+            _ => None,
+        }
     }
 
     /// The prefix of the target's own GCC when cross compiling, where the
@@ -101,32 +146,32 @@ impl Target {
         if !self.cross || self.is_apple() || self.is_msvc() {
             return None;
         }
-        let mut parts = self.triple.split('-');
-        let arch = parts.next()?;
+        let arch = &self.triple[..find(&self.triple, "-").unwrap_or(self.triple.len())];
         let arch = if arch.starts_with("arm") {
             "arm"
         } else if arch.starts_with("riscv64") {
             "riscv64"
         } else if arch.starts_with("riscv32") {
             "riscv32"
-        } else if matches!(arch, "i586" | "i686") {
+        } else if arch == "i586" || arch == "i686" {
             "i686"
         } else {
             arch
         };
         if self.os == "linux" {
-            let (_, abi) = self.triple.split_once("-linux-")?;
-            Some(format!("{arch}-linux-{abi}"))
+            let abi = &self.triple[find(&self.triple, "-linux-")? + "-linux-".len()..];
+            Some(cat(&[arch, "-linux-", abi]))
         } else if self.windows && self.env == "gnu" {
-            Some(format!("{arch}-w64-mingw32"))
+            Some(cat(&[arch, "-w64-mingw32"]))
         } else {
             None
         }
     }
 }
 
-/// How the compiler takes its arguments.
-#[derive(Clone, Copy, PartialEq, Eq)]
+/// How the compiler takes its arguments. (Tested with `matches!`: a
+/// derived `PartialEq` costs the build script's compile more than it
+/// saves.)
 pub enum Style {
     /// GCC and Clang: `-c`, `-o`, `-O1`.
     Gnu,
@@ -141,7 +186,7 @@ pub struct Toolchain {
     /// wrapper's compiler: `CXX="ccache g++"`).
     compiler: Vec<OsString>,
     /// The user's extra flags, after the engine's own.
-    extra_flags: Vec<String>,
+    extra_flags: Vec<OsString>,
     archiver: Vec<OsString>,
     stdlib: Option<String>,
     /// The oldest macOS to run on, when `MACOSX_DEPLOYMENT_TARGET` says.
@@ -160,24 +205,28 @@ impl Toolchain {
             None => default_compiler(&target, prefix.as_deref()),
         };
         let style = style_of(&compiler);
-        let extra_flags = target
-            .var("CXXFLAGS")
-            .map(|value| value.split_whitespace().map(str::to_owned).collect())
-            .unwrap_or_default();
+        let extra_flags = match target.var("CXXFLAGS") {
+            Some(value) => split_words(&value),
+            None => Vec::new(),
+        };
         let archiver = match target.var("AR") {
             Some(value) => split_words(&value),
-            None => default_archiver(&target, style, prefix.as_deref().filter(|_| prefixed)),
+            None => default_archiver(
+                &target,
+                matches!(style, Style::Msvc),
+                if prefixed { prefix.as_deref() } else { None },
+            ),
         };
         let stdlib = match target.var_or_empty("CXXSTDLIB") {
-            Some(value) => Some(value.trim().to_owned()).filter(|lib| !lib.is_empty()),
+            Some(value) if value.trim().is_empty() => None,
+            Some(value) => Some(value.trim().to_owned()),
             None => default_stdlib(&target).map(str::to_owned),
         };
-        let macos_version = (target.os == "macos")
-            .then(|| {
-                println!("cargo:rerun-if-env-changed=MACOSX_DEPLOYMENT_TARGET");
-                std::env::var("MACOSX_DEPLOYMENT_TARGET").ok()
-            })
-            .flatten();
+        let mut macos_version = None;
+        if target.os == "macos" {
+            cargo("rerun-if-env-changed", "MACOSX_DEPLOYMENT_TARGET");
+            macos_version = std::env::var("MACOSX_DEPLOYMENT_TARGET").ok();
+        }
         Toolchain {
             style,
             compiler,
@@ -198,86 +247,84 @@ impl Toolchain {
     /// cannot be started at all; before the compilers start side by side,
     /// so that the message comes once.
     pub fn check(&self) {
-        let mut probe = Command::new(&self.compiler[0]);
-        probe.args(&self.compiler[1..]);
-        if self.style == Style::Gnu {
+        let mut probe = command(&self.compiler);
+        if matches!(self.style, Style::Gnu) {
             probe.arg("--version");
         }
-        probe
-            .stdout(std::process::Stdio::null())
-            .stderr(std::process::Stdio::null());
+        probe.stdout(Stdio::null()).stderr(Stdio::null());
         if let Err(e) = probe.status() {
-            let program = self.program();
-            if e.kind() == std::io::ErrorKind::NotFound {
-                panic!("{NEEDS}.\nThe C++ compiler `{program}` was not found: {e}");
-            }
-            panic!("cannot run the C++ compiler `{program}`: {e}");
+            fail_to_start(&self.program(), &e);
         }
     }
 
-    /// The command compiling `source` (C++20, warnings on, no debug
+    /// The command line compiling `source` (C++20, warnings on, no debug
     /// information) into `object` at optimization `level`, what follows
     /// `-O` (`"1"`, `"g"`; MSVC has only `/O1` and `/O2`), with `include`
-    /// on the header path.
+    /// on the header path: the program, then its arguments.
     pub fn compile_command(
         &self,
         level: &str,
         include: &Path,
         source: &Path,
         object: &Path,
-    ) -> Command {
-        let mut command = Command::new(&self.compiler[0]);
-        command.args(&self.compiler[1..]);
+    ) -> Vec<OsString> {
+        let mut line = Vec::new();
+        push_all(&mut line, &self.compiler);
+        let mut arg = |text: &str| line.push(OsString::from(text));
         match self.style {
             Style::Gnu => {
-                command.arg(format!("-O{level}"));
-                command.args(["-ffunction-sections", "-fdata-sections"]);
+                arg(&cat(&["-O", level]));
+                arg("-ffunction-sections");
+                arg("-fdata-sections");
                 if !self.target.windows {
-                    command.arg("-fPIC");
+                    arg("-fPIC");
                 }
                 if !self.target.is_apple() {
-                    match self.target.arch.as_str() {
-                        "x86_64" => {
-                            command.arg("-m64");
-                        }
-                        "x86" => {
-                            command.arg("-m32");
-                        }
-                        _ => {}
+                    if self.target.arch == "x86_64" {
+                        arg("-m64");
+                    } else if self.target.arch == "x86" {
+                        arg("-m32");
                     }
                 }
                 if self.target.cross && self.is_clang() {
-                    command.arg(format!("--target={}", self.target.triple));
+                    arg(&cat(&["--target=", &self.target.triple]));
                 }
                 if let Some(version) = &self.macos_version {
-                    command.arg(format!("-mmacosx-version-min={version}"));
+                    arg(&cat(&["-mmacosx-version-min=", version]));
                 }
-                command.args(["-std=c++20", "-Wall", "-Wextra"]);
-                command.arg("-I").arg(include);
-                command.args(&self.extra_flags);
-                command.arg("-c").arg(source).arg("-o").arg(object);
+                arg("-std=c++20");
+                arg("-Wall");
+                arg("-Wextra");
+                arg("-I");
+                line.push(include.into());
+                push_all(&mut line, &self.extra_flags);
+                line.push("-c".into());
+                line.push(source.into());
+                line.push("-o".into());
+                line.push(object.into());
             }
             Style::Msvc => {
-                let level = if matches!(level, "2" | "3") { "2" } else { "1" };
+                let level = if level == "2" || level == "3" {
+                    "2"
+                } else {
+                    "1"
+                };
                 // The C runtime Rust links: static with `crt-static`.
-                let static_crt = std::env::var("CARGO_CFG_TARGET_FEATURE")
-                    .unwrap_or_default()
-                    .split(',')
-                    .any(|feature| feature == "crt-static");
-                command.arg("-nologo");
-                command.arg(if static_crt { "-MT" } else { "-MD" });
-                command.arg(format!("-O{level}"));
-                command.args(["-std:c++20", "-EHsc", "-W4"]);
-                let mut include_arg = OsString::from("-I");
-                include_arg.push(include);
-                command.arg(include_arg);
-                command.args(&self.extra_flags);
-                let mut out = OsString::from("-Fo");
-                out.push(object);
-                command.arg("-c").arg(source).arg(out);
+                let static_crt = listed(&env_or_empty("CARGO_CFG_TARGET_FEATURE"), "crt-static");
+                arg("-nologo");
+                arg(if static_crt { "-MT" } else { "-MD" });
+                arg(&cat(&["-O", level]));
+                arg("-std:c++20");
+                arg("-EHsc");
+                arg("-W4");
+                line.push(joined("-I", include));
+                push_all(&mut line, &self.extra_flags);
+                line.push("-c".into());
+                line.push(source.into());
+                line.push(joined("-Fo", object));
             }
         }
-        command
+        line
     }
 
     /// Archives `objects`, in this order, into the static library `name` in
@@ -285,144 +332,210 @@ impl Toolchain {
     pub fn archive(&self, dir: &Path, name: &str, objects: &[PathBuf]) {
         // The name rustc looks for: `name.lib` for MSVC, else `libname.a`.
         let library = if self.target.is_msvc() {
-            dir.join(format!("{name}.lib"))
+            dir.join(cat(&[name, ".lib"]))
         } else {
-            dir.join(format!("lib{name}.a"))
+            dir.join(cat(&["lib", name, ".a"]))
         };
         // Made afresh: `ar` adds to an archive that is there.
         let _ = std::fs::remove_file(&library);
-        let mut command = Command::new(&self.archiver[0]);
-        command.args(&self.archiver[1..]);
+        let mut archive = command(&self.archiver);
         if self.archiver_is_lib() {
-            let mut out = OsString::from("-out:");
-            out.push(&library);
-            command.arg("-nologo").arg(out);
+            archive.arg("-nologo").arg(joined("-out:", &library));
         } else {
-            command.arg("crs").arg(&library);
+            archive.arg("crs").arg(&library);
         }
-        command.args(objects);
-        let program = self.archiver[0].to_string_lossy().into_owned();
-        match command.output() {
+        for object in objects {
+            archive.arg(object);
+        }
+        let program = self.archiver[0].to_string_lossy();
+        match archive.output() {
             Ok(output) if output.status.success() => {}
-            Ok(output) => panic!(
-                "the archiver `{program}` failed ({}) on feldane's engine:\n{}{}",
-                output.status,
-                String::from_utf8_lossy(&output.stdout),
-                String::from_utf8_lossy(&output.stderr)
-            ),
-            Err(e) => panic!(
-                "cannot run the archiver `{program}` for feldane's engine: {e}. \
-                 Install one (ar, llvm-ar, or lib.exe with MSVC), or set AR to it"
-            ),
+            Ok(output) => fail(&cat(&[
+                "the archiver `",
+                &program,
+                "` failed (",
+                &output.status.to_string(),
+                ") on feldane's engine:\n",
+                &String::from_utf8_lossy(&output.stdout),
+                &String::from_utf8_lossy(&output.stderr),
+            ])),
+            Err(e) => fail(&cat(&[
+                "cannot run the archiver `",
+                &program,
+                "` for feldane's engine: ",
+                &e.to_string(),
+                ". Install one (ar, llvm-ar, or lib.exe with MSVC), or set AR to it",
+            ])),
         }
-        println!("cargo:rustc-link-search=native={}", dir.display());
-        println!("cargo:rustc-link-lib=static={name}");
+        cargo(
+            "rustc-link-search",
+            &cat(&["native=", &dir.to_string_lossy()]),
+        );
+        cargo("rustc-link-lib", &cat(&["static=", name]));
         if let Some(stdlib) = &self.stdlib {
-            println!("cargo:rustc-link-lib={stdlib}");
+            cargo("rustc-link-lib", stdlib);
         }
     }
 
     fn is_clang(&self) -> bool {
-        self.compiler
-            .iter()
-            .any(|word| stem(word).is_some_and(|stem| stem.contains("clang")))
+        for word in &self.compiler {
+            if find(stem(word), "clang").is_some() {
+                return true;
+            }
+        }
+        false
     }
 
     /// Whether the archiver is MSVC's `lib.exe` (or `llvm-lib`), which
     /// takes arguments of its own; any other is taken to be an `ar`.
     fn archiver_is_lib(&self) -> bool {
-        stem(&self.archiver[0])
-            .is_some_and(|stem| stem.eq_ignore_ascii_case("lib") || stem.ends_with("-lib"))
+        let stem = stem(&self.archiver[0]);
+        same_ignoring_case(stem, "lib") || stem.ends_with("-lib")
+    }
+}
+
+/// A command line as a command to run: `line[0]` with the rest as its
+/// arguments.
+pub fn command(line: &[OsString]) -> Command {
+    let mut command = Command::new(&line[0]);
+    for arg in &line[1..] {
+        command.arg(arg);
+    }
+    command
+}
+
+/// Stops the build when the C++ compiler `program` cannot be started.
+#[track_caller]
+pub fn fail_to_start(program: &str, e: &std::io::Error) -> ! {
+    if e.kind() == std::io::ErrorKind::NotFound {
+        fail(&cat(&[
+            NEEDS,
+            ".\nThe C++ compiler `",
+            program,
+            "` was not found: ",
+            &e.to_string(),
+        ]));
+    }
+    io_failure(&cat(&["cannot run the C++ compiler `", program, "`"]), e)
+}
+
+/// `flag` and `path` as one argument, as MSVC takes them: `-Fo<path>`.
+fn joined(flag: &str, path: &Path) -> OsString {
+    let mut arg = OsString::from(flag);
+    arg.push(path);
+    arg
+}
+
+/// Adds copies of `words` to `line`.
+fn push_all(line: &mut Vec<OsString>, words: &[OsString]) {
+    for word in words {
+        line.push(word.clone());
     }
 }
 
 /// A command from a variable: the program, then its first arguments.
 fn split_words(value: &str) -> Vec<OsString> {
-    value.split_whitespace().map(OsString::from).collect()
+    let mut words = Vec::new();
+    for word in value.split_whitespace() {
+        words.push(OsString::from(word));
+    }
+    words
 }
 
-/// The file name of a program without its extension.
-fn stem(word: &OsStr) -> Option<&str> {
-    Path::new(word).file_stem()?.to_str()
+/// The file name of a program without its extension; empty when it has
+/// none in UTF-8.
+fn stem(word: &OsStr) -> &str {
+    match Path::new(word).file_stem() {
+        Some(stem) => stem.to_str().unwrap_or(""),
+        None => "",
+    }
 }
 
 /// MSVC's compilers by name (`cl`, `clang-cl`), any word of the command
 /// (a wrapper comes first); every other compiler takes GCC's arguments.
 fn style_of(compiler: &[OsString]) -> Style {
-    let msvc = compiler.iter().any(|word| {
-        stem(word).is_some_and(|stem| stem.eq_ignore_ascii_case("cl") || stem.ends_with("clang-cl"))
-    });
-    if msvc {
-        Style::Msvc
-    } else {
-        Style::Gnu
+    for word in compiler {
+        let stem = stem(word);
+        if same_ignoring_case(stem, "cl") || stem.ends_with("clang-cl") {
+            return Style::Msvc;
+        }
     }
+    Style::Gnu
 }
 
-/// A program on `PATH`, as a command would find it.
-fn on_path(name: &str) -> Option<PathBuf> {
-    let path = std::env::var_os("PATH")?;
-    std::env::split_paths(&path).find_map(|dir| {
-        let candidate = dir.join(name);
-        if candidate.is_file() {
-            return Some(candidate);
+/// Whether a program is on `PATH`, as a command would find it.
+fn on_path(name: &str) -> bool {
+    let Some(path) = std::env::var_os("PATH") else {
+        return false;
+    };
+    for dir in std::env::split_paths(&path) {
+        if dir.join(name).is_file() || (cfg!(windows) && dir.join(cat(&[name, ".exe"])).is_file()) {
+            return true;
         }
-        let exe = dir.join(format!("{name}.exe"));
-        (cfg!(windows) && exe.is_file()).then_some(exe)
-    })
+    }
+    false
 }
 
 /// The target's usual compiler; whether it is the prefixed GCC.
 fn default_compiler(target: &Target, prefix: Option<&str>) -> (Vec<OsString>, bool) {
     if target.is_msvc() {
-        if on_path("cl.exe").is_none() {
-            panic!(
-                "{NEEDS}.\nFor an MSVC target the engine is compiled with MSVC's `cl.exe`, \
+        if !on_path("cl.exe") {
+            fail(&cat(&[
+                NEEDS,
+                ".\nFor an MSVC target the engine is compiled with MSVC's `cl.exe`, \
                  which is not on PATH: run cargo from a Developer Command Prompt or \
                  Developer PowerShell for Visual Studio 2022 (or after running its \
                  vcvars64.bat), which sets PATH, INCLUDE and LIB for it; or set CXX \
-                 to the compiler"
-            );
+                 to the compiler",
+            ]));
         }
         return (vec![OsString::from("cl.exe")], false);
     }
     if let Some(prefix) = prefix {
-        let prefixed = format!("{prefix}-g++");
-        if on_path(&prefixed).is_some() {
+        let prefixed = cat(&[prefix, "-g++"]);
+        if on_path(&prefixed) {
             return (vec![OsString::from(prefixed)], true);
         }
     }
-    let clang_first = target.is_apple() || matches!(target.os.as_str(), "freebsd" | "openbsd");
-    let names: &[&str] = if clang_first {
-        &["clang++", "c++", "g++"]
+    let clang_first = target.is_apple() || target.os == "freebsd" || target.os == "openbsd";
+    let names = if clang_first {
+        ["clang++", "c++", "g++"]
     } else {
-        &["c++", "g++", "clang++"]
+        ["c++", "g++", "clang++"]
     };
-    let found = names.iter().find(|name| on_path(name).is_some());
-    match found {
-        Some(name) => (vec![OsString::from(name)], false),
-        None => panic!(
-            "{NEEDS}.\nNo C++ compiler was found on PATH (looked for {})",
-            names.join(", ")
-        ),
+    for name in &names {
+        if on_path(name) {
+            return (vec![OsString::from(*name)], false);
+        }
     }
+    fail(&cat(&[
+        NEEDS,
+        ".\nNo C++ compiler was found on PATH (looked for ",
+        names[0],
+        ", ",
+        names[1],
+        ", ",
+        names[2],
+        ")",
+    ]))
 }
 
-/// The target's usual archiver.
-fn default_archiver(target: &Target, style: Style, prefix: Option<&str>) -> Vec<OsString> {
-    if style == Style::Msvc || target.is_msvc() {
+/// The target's usual archiver, `msvc_style` when the compiler is MSVC's.
+fn default_archiver(target: &Target, msvc_style: bool, prefix: Option<&str>) -> Vec<OsString> {
+    if msvc_style || target.is_msvc() {
         return vec![OsString::from("lib.exe")];
     }
     if let Some(prefix) = prefix {
-        let prefixed = format!("{prefix}-ar");
-        if on_path(&prefixed).is_some() {
+        let prefixed = cat(&[prefix, "-ar"]);
+        if on_path(&prefixed) {
             return vec![OsString::from(prefixed)];
         }
     }
-    let name = ["ar", "llvm-ar"]
-        .into_iter()
-        .find(|name| on_path(name).is_some())
-        .unwrap_or("ar");
+    let name = if !on_path("ar") && on_path("llvm-ar") {
+        "llvm-ar"
+    } else {
+        "ar"
+    };
     vec![OsString::from(name)]
 }
 
@@ -430,7 +543,7 @@ fn default_archiver(target: &Target, style: Style, prefix: Option<&str>) -> Vec<
 fn default_stdlib(target: &Target) -> Option<&'static str> {
     if target.is_msvc() {
         None
-    } else if target.is_apple() || matches!(target.os.as_str(), "freebsd" | "openbsd") {
+    } else if target.is_apple() || target.os == "freebsd" || target.os == "openbsd" {
         Some("c++")
     } else if target.os == "android" {
         Some("c++_shared")
