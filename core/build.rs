@@ -59,41 +59,41 @@ use toolchain::Toolchain;
 /// follows `-O` (`"1"`, `"g"`); MSVC, which has no `-Og`, compiles `"g"`
 /// at `/O1`.
 ///
-/// Chosen by measurement (g++ 12, x86-64): each directory compiled alone
-/// as one unity file at -O1 and at -Og (CPU seconds of the compiler, about
-/// 1 s of each the standard headers), and the engine's run time on
-/// `examples/bench.rs` through the C entry (`feldane-bench`, linked from
-/// objects built with these flags) with that one directory at -Og and the
-/// rest at -O1, against all at -O1. A directory is at -O1 where -Og slows
-/// the engine down: the lexer and parser, which every token goes through,
-/// and the wire codec, which every token of input and output crosses.
-/// Elsewhere -Og compiles 10 to 35 % faster and runs within the noise of
-/// -O1 (all of them at -Og together: 2 % slower). -O0 compiled no faster
-/// than -Og and ran those directories up to 1.7 times as long; -O2 ran the
+/// Every directory is at -Og. Chosen by measurement (g++ 12, x86-64; CPU
+/// seconds of the compiler and the engine's run time on `examples/bench.rs`
+/// through the C entry, `feldane-bench` linked from objects built with
+/// these flags, paired runs). `syntax` and `bridge`, which every token of
+/// input and output goes through, were at -O1: at -Og they compile in 0.63
+/// times the CPU (their unity file of a build with -j2: 3.5 s against 5.5
+/// s), and g++'s -Og inlines nothing but what must be, which made the
+/// engine run 1.4 times as long. Since the lexer's and the wire codec's
+/// loops over bytes and tokens need no inlining, the engine all at -Og runs
+/// in about 0.6 of the time the engine of the release before took with
+/// those two at -O1, and one level lets the unity files of a build weigh
+/// the same. Elsewhere -Og compiled 10 to 35 % faster than -O1 and ran
+/// within the noise of it. -O0 compiled no faster than -Og; -O2 ran the
 /// engine 5 % faster than -O1 and compiled 30 to 45 % longer. (Clang's -Og
-/// is its -O1.)
+/// is its -O1.) A directory goes back to -O1 here when measurement says it
+/// pays.
 ///
-/// Files of `syntax` that a derive seldom runs were tried at -Og as well,
-/// the engine built as with -j4 (medians of 7 to 9 paired runs): the lexer
-/// ran the engine 1.27 times as long, `parse_expr.cpp` and
-/// `parse_pattern.cpp` 1.23 times (each with the -O1 rest in one file).
-/// `dump.cpp`, `literal.cpp` and `unicode_xid.cpp` ran within the noise,
-/// but saved no compile time beyond it (0.95x of the CPU with -j4, 0.97x
-/// with -j2, each ±15 %); with -j2, where each level is one file, they
-/// only move work from the -O1 file to the larger -Og one.
-const LEVELS: &[(&str, &str)] = &[
-    // directory      -O1 / -Og compile s, run time with it at -Og
-    ("bridge", "1"),  //   2.7 / 2.0 s, 1.37x
-    ("codegen", "g"), //   7.1 / 5.0 s, 1.01x
-    ("derive", "g"),  //   3.3 / 2.6 s, 1.01x
-    ("error", "g"),   //   2.8 / 1.8 s, 0.98x
-    ("meta", "g"),    //   3.3 / 2.3 s, 1.03x
-    ("options", "g"), //   5.8 / 4.7 s, 1.03x
-    ("syntax", "1"),  //   8.7 / 5.5 s, 1.19x
-    ("usage", "g"),   //   1.8 / 1.6 s, 1.01x
-    ("util", "g"),    //   1.9 / 1.8 s, 0.98x
+/// The third column is what a byte of the directory's sources costs to
+/// compile against the others (`weights` counts bytes), so that the unity
+/// files of a build weigh the same: fitted to their compile times
+/// (paired runs of the two files of a build with -j2), in which a byte of
+/// the parser's sources costs about twice what one of the rest does.
+const LEVELS: &[(&str, &str, u64)] = &[
+    ("bridge", "g", 4),
+    ("codegen", "g", 4),
+    ("derive", "g", 4),
+    ("error", "g", 4),
+    ("meta", "g", 4),
+    ("options", "g", 4),
+    ("syntax", "g", 8),
+    ("usage", "g", 4),
+    ("util", "g", 4),
 ];
-const DEFAULT_LEVEL: &str = "g";
+/// The level and cost of a byte of any other directory.
+const DEFAULT_LEVEL: (&str, u64) = ("g", 4);
 
 /// The levels in the order of the archive: the more optimized, the
 /// earlier (see `main`); a level not listed comes last.
@@ -161,15 +161,16 @@ fn io_failure(what: &str, e: &std::io::Error) -> ! {
     fail(&cat(&[what, ": ", &e.to_string()]))
 }
 
-fn level_of(source: &Path, root: &Path) -> &'static str {
+/// The level of `source` and what a byte of it costs (see `LEVELS`).
+fn level_of(source: &Path, root: &Path) -> (&'static str, u64) {
     let dir = match source.strip_prefix(root) {
         Ok(rest) => rest.components().next(),
         Err(_) => None,
     };
     if let Some(dir) = dir {
-        for &(name, level) in LEVELS {
+        for &(name, level, per_byte) in LEVELS {
             if dir.as_os_str() == name {
-                return level;
+                return (level, per_byte);
             }
         }
     }
@@ -405,7 +406,7 @@ fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
     // In the order the levels first come.
     let mut groups: Vec<Group> = Vec::new();
     for i in 0..sources.len() {
-        let level = level_of(&sources[i], root);
+        let (level, per_byte) = level_of(&sources[i], root);
         let mut at = 0;
         while at < groups.len() && groups[at].level != level {
             at += 1;
@@ -419,7 +420,7 @@ fn plan_units(sources: &[PathBuf], root: &Path, parts: usize) -> Vec<Unit> {
                 files: 1,
             });
         }
-        let cost = weights[i] * compile_cost(level);
+        let cost = weights[i] * compile_cost(level) * per_byte;
         groups[at].sources.push(sources[i].clone());
         groups[at].costs.push(cost);
         groups[at].total += cost;
