@@ -283,7 +283,7 @@ std::optional<DefaultExpression> as_codegen_default(const options::InputField& f
     case options::DefaultExpression::Kind::Inherit:
       return DefaultExpression::inherit(field.ident);
     case options::DefaultExpression::Kind::Explicit:
-      return DefaultExpression::explicit_path(d.path);
+      return DefaultExpression::explicit_path(*d.path);
     case options::DefaultExpression::Kind::Trait:
       return DefaultExpression::trait(d.span);
   }
@@ -293,7 +293,7 @@ std::optional<DefaultExpression> as_codegen_default(const options::InputField& f
 Field as_codegen_field(const options::InputField& field) {
   Field f;
   f.ident = &field.ident;
-  f.attr_name = field.rename ? *field.rename : field.ident.text;
+  f.attr_name = field.rename ? std::string_view(*field.rename) : std::string_view(field.ident.text);
   for (const auto& alias : field.aliases) f.aliases.push_back(alias.value());
   f.ty = &field.ty.get();
   f.default_ = as_codegen_default(field);

@@ -27,8 +27,9 @@ struct Initializer;
 struct Field {
   /// The field's identifier; also the name of its generated local.
   const syntax::Ident* ident = nullptr;
-  /// The name the field is matched under in meta items.
-  std::string attr_name;
+  /// The name the field is matched under in meta items, kept by the
+  /// field's options record.
+  std::string_view attr_name;
   /// The further names it is matched under, in the order written.
   std::vector<std::string_view> aliases;
   const syntax::Type* ty = nullptr;
@@ -37,9 +38,9 @@ struct Field {
   /// null for the type's own reader (`default_field_reader`, written where
   /// it is needed rather than kept per field).
   const syntax::Expr* with = nullptr;
+  const options::PostfixTransform* post_transform = nullptr;
   /// Whether the field is read by its type's own reader (`with` is null).
   bool own_reader = false;
-  const options::PostfixTransform* post_transform = nullptr;
   bool skip = false;
   bool multiple = false;
   bool flatten = false;

@@ -15,7 +15,7 @@ std::optional<DefaultExpression> as_codegen_default(const options::Core& core) {
   const options::DefaultExpression& d = *core.default_;
   switch (d.kind) {
     case options::DefaultExpression::Kind::Explicit:
-      return DefaultExpression::explicit_path(d.path);
+      return DefaultExpression::explicit_path(*d.path);
     case options::DefaultExpression::Kind::Trait:
       return DefaultExpression::trait(d.span);
     case options::DefaultExpression::Kind::Inherit:

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/expected.hpp"
+#include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"
 
@@ -15,7 +16,10 @@ struct DefaultExpression {
   enum class Kind { Inherit, Explicit, Trait };
 
   Kind kind = Kind::Trait;
-  syntax::Path path;  // Explicit: the function to call with no arguments
+  /// Explicit: the function to call with no arguments. Boxed, so that the
+  /// common `Trait` and `Inherit` forms, one per field of a wide struct,
+  /// carry no empty path.
+  OptionalBox<syntax::Path> path;
   /// Trait: the span of the keyword that asked for it, where a type without
   /// `Default` is reported.
   syntax::Span span;

@@ -163,6 +163,12 @@ struct BareFnArg {
   Box<Type> ty;
 };
 
+/// The parameters and the result of a bare function type.
+struct BareFnSignature {
+  std::vector<BareFnArg> inputs;
+  std::optional<Box<Type>> output;  // the return type when written
+};
+
 struct Type {
   FELDANE_SYNTAX_NODE_MEMBERS(Type);
   enum class Kind : std::uint8_t {
@@ -184,14 +190,13 @@ struct Type {
   } kind = Kind::Verbatim;
   bool mutability = false;  // Ptr (`*mut`), Reference (`&mut`)
 
-  OptionalBox<QSelf> qself;            // Path
-  Path path;                           // Path; Macro: the macro's path
-  std::vector<Type> elems;             // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
-  std::vector<BareFnArg> inputs;       // BareFn
-  std::optional<Box<Type>> output;     // BareFn: return type when written
-  std::vector<TypeParamBound> bounds;  // ImplTrait, TraitObject
-  OptionalBox<Lifetime> lifetime;      // Reference
-  TokenStream tokens;                  // the whole type as written; empty for a plain path type
+  OptionalBox<QSelf> qself;              // Path
+  Path path;                             // Path; Macro: the macro's path
+  std::vector<Type> elems;               // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
+  OptionalBox<BareFnSignature> bare_fn;  // BareFn (boxed: a rare kind, kept off every other type)
+  std::vector<TypeParamBound> bounds;    // ImplTrait, TraitObject
+  OptionalBox<Lifetime> lifetime;        // Reference
+  TokenStream tokens;                    // the whole type as written; empty for a plain path type
 
   /// The type's tokens as written: those of a path type without qualified
   /// self are its path's, kept once.

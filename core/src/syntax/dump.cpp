@@ -180,13 +180,13 @@ class Dumper {
         for (const Type& e : t.elems) type(in, e);
         break;
       case Type::Kind::BareFn:
-        for (const BareFnArg& a : t.inputs) {
+        for (const BareFnArg& a : t.bare_fn->inputs) {
           line(in, "input", a.name ? std::string_view(a.name->text) : std::string_view("-"));
           type(in + 1, *a.ty);
         }
-        if (t.output) {
+        if (t.bare_fn->output) {
           line(in, "output");
-          type(in + 1, **t.output);
+          type(in + 1, **t.bare_fn->output);
         }
         break;
       case Type::Kind::ImplTrait:

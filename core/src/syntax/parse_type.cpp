@@ -89,6 +89,7 @@ ParseResult<Unit> parse_trait_bound_body(Cursor& c, TypeParamBound& bound) {
 ParseResult<Type> parse_bare_fn(Cursor& c, std::size_t start) {
   Type ty;
   ty.kind = Type::Kind::BareFn;
+  BareFnSignature& signature = ty.bare_fn.emplace();
   auto lifetimes = parse_bound_lifetimes(c);
   if (!lifetimes) return std::move(lifetimes).error();
   c.eat_ident("unsafe");
@@ -126,7 +127,7 @@ ParseResult<Type> parse_bare_fn(Cursor& c, std::size_t start) {
       auto arg_ty = parse_type(inner);
       if (!arg_ty) return std::move(arg_ty).error();
       arg.ty = Box<Type>(std::move(*arg_ty));
-      ty.inputs.push_back(std::move(arg));
+      signature.inputs.push_back(std::move(arg));
     }
     if (inner.eof()) break;
     if (!inner.peek_punct(',')) return inner.expected("`,` or `)`");
@@ -137,7 +138,7 @@ ParseResult<Type> parse_bare_fn(Cursor& c, std::size_t start) {
     c.eat_op("->");
     auto out = parse_type_with(c, false);
     if (!out) return std::move(out).error();
-    ty.output = Box<Type>(std::move(*out));
+    signature.output = Box<Type>(std::move(*out));
   }
   ty.tokens = tokens_of(c.since(start));
   return ty;

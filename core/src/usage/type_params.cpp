@@ -102,8 +102,8 @@ IdentifierRefSet uses_type_params(const syntax::Type& ty, const Options& options
     case Kind::Tuple:
       return collect_type_params(ty.elems, options, type_set);
     case Kind::BareFn: {
-      IdentifierRefSet out = collect_type_params(ty.inputs, options, type_set);
-      add(out, uses_type_params(ty.output, options, type_set));
+      IdentifierRefSet out = collect_type_params(ty.bare_fn->inputs, options, type_set);
+      add(out, uses_type_params(ty.bare_fn->output, options, type_set));
       return out;
     }
     case Kind::ImplTrait:

@@ -55,7 +55,7 @@ TEST(Core, KeywordValuesAreStored) {
                "struct S;")
                .base;
   ASSERT_TRUE(c.default_ && c.default_->is_explicit());
-  EXPECT_EQ(path_to_string(c.default_->path), "make::it");
+  EXPECT_EQ(path_to_string(*c.default_->path), "make::it");
   EXPECT_EQ(c.rename_all, util::CaseRule::KebabCase);
   ASSERT_TRUE(c.post_transform);
   EXPECT_EQ(c.post_transform->transformer.text, "and_then");

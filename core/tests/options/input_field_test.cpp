@@ -67,7 +67,7 @@ TEST(InputField, KeywordValuesAreStored) {
   EXPECT_FALSE(**f.skip);
   EXPECT_EQ(f.skip->span().lo, src.at("false"));
   ASSERT_TRUE(f.default_ && f.default_->is_explicit());
-  EXPECT_EQ(path_to_string(f.default_->path), "make");
+  EXPECT_EQ(path_to_string(*f.default_->path), "make");
   EXPECT_FALSE(f.flatten.is_present());
   syntax::TokenStream ty;
   f.ty.to_tokens(ty);
@@ -93,7 +93,7 @@ TEST_P(InheritedDefaults, FirstMatchWins) {
     } else if (f.default_->is_inherit()) {
       got.push_back("Inherit");
     } else if (f.default_->is_explicit()) {
-      got.push_back("Explicit " + path_to_string(f.default_->path));
+      got.push_back("Explicit " + path_to_string(*f.default_->path));
     } else {
       got.push_back("Trait@" + std::to_string(f.default_->span.lo));
     }

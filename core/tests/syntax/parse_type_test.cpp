@@ -111,11 +111,12 @@ TEST(ParseType, Structure) {
 
   auto bare = parse_text<Type>("fn(a: u8, u16) -> bool", &parse_type);
   ASSERT_TRUE(bare.ok());
-  ASSERT_EQ(bare->inputs.size(), 2u);
-  ASSERT_TRUE(bare->inputs[0].name.has_value());
-  EXPECT_EQ(bare->inputs[0].name->text, "a");
-  EXPECT_FALSE(bare->inputs[1].name.has_value());
-  ASSERT_TRUE(bare->output.has_value());
+  ASSERT_TRUE(bare->bare_fn.has_value());
+  ASSERT_EQ(bare->bare_fn->inputs.size(), 2u);
+  ASSERT_TRUE(bare->bare_fn->inputs[0].name.has_value());
+  EXPECT_EQ(bare->bare_fn->inputs[0].name->text, "a");
+  EXPECT_FALSE(bare->bare_fn->inputs[1].name.has_value());
+  ASSERT_TRUE(bare->bare_fn->output.has_value());
 
   auto object = parse_text<Type>("dyn ?Sized + 'a + for<'b> Tr<'b>", &parse_type);
   ASSERT_TRUE(object.ok());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,6 +194,41 @@ TEST(ExpandFile, FiltersThatSelectNothingAreBadInput) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// `expand_file` lets the file's text go once it is lexed, before any derive
+// runs: every derive's output and messages are still those of the text
+// (and the sanitized build sees no use of the released text).
+TEST(ExpandFile, AFileExpandsAsItsTextDoes) {
+  using derive::DeriveKind;
+  const std::string text =
+      "#[derive(FromMeta, FromField)]\n"
+      "struct A { #[feldane(default)] a: Option<u8> }\n"
+      "#[derive(FromMeta)]\n"
+      "struct B { b: u8, c: Vec<String> }\n"
+      "#[derive(FromMeta)]\n"
+      "enum C { X, #[feldane(rename = \"y\")] Y(u8) }\n";
+  const std::string path = testing::TempDir() + "expand_file_text.rs";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    std::fclose(file);
+  }
+  const ExpandOptions cases[] = {
+      {.format = false, .derives = {}, .items = {}},
+      {.format = false, .derives = {DeriveKind::FromMeta}, .items = {}},
+      {.format = false, .derives = {}, .items = {"A"}},
+      {.format = false, .derives = {}, .items = {"B", "A"}},
+  };
+  for (const ExpandOptions& options : cases) {
+    std::ostringstream file_out, file_err, text_out, text_err;
+    EXPECT_EQ(expand_file(path, file_out, file_err, options), expand_source(path, text, text_out, text_err, options));
+    EXPECT_EQ(file_out.str(), text_out.str());
+    EXPECT_EQ(file_err.str(), text_err.str());
+    EXPECT_NE(text_out.str(), "");
+  }
+  std::remove(path.c_str());
 }
 
 TEST(ExpandFile, UnreadableFilesAreReported) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -117,15 +118,21 @@ std::string describe_filters(const ExpandOptions& options) {
   return text;
 }
 
-}  // namespace
-
-int expand_source(std::string_view path, std::string_view text, std::ostream& out, std::ostream& err,
-                  const ExpandOptions& options) {
+/// The file's tokens with their handles' positions, or nothing when it does
+/// not lex (reported on `err`).
+std::optional<LexedSource> lex_or_report(std::string_view path, std::string_view text, std::ostream& err) {
   auto source = lex_source(text);
   if (!source) {
     err << format_location(path, source.error().position) << ": error: " << source.error().message << '\n';
-    return kBadInput;
+    return std::nullopt;
   }
+  return std::move(*source);
+}
+
+/// Expands the derives of the lexed file `path`, as `expand_source` does.
+int expand_lexed(std::string_view path, std::optional<LexedSource> source, std::ostream& out, std::ostream& err,
+                 const ExpandOptions& options) {
+  if (!source) return kBadInput;
   std::vector<DeriveSite> sites = find_derive_sites(source->tokens);
   // Each site holds its own copy of its item; the file's tokens are done
   // with (the positions of their handles stay).
@@ -173,6 +180,13 @@ int expand_source(std::string_view path, std::string_view text, std::ostream& ou
   return status;
 }
 
+}  // namespace
+
+int expand_source(std::string_view path, std::string_view text, std::ostream& out, std::ostream& err,
+                  const ExpandOptions& options) {
+  return expand_lexed(path, lex_or_report(path, text, err), out, err, options);
+}
+
 int expand_file(std::string_view path, std::ostream& out, std::ostream& err, const ExpandOptions& options) {
   std::string name(path);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
@@ -190,7 +204,12 @@ int expand_file(std::string_view path, std::ostream& out, std::ostream& err, con
     err << "error: cannot read " << path << ": " << std::strerror(failure) << '\n';
     return kBadInput;
   }
-  return expand_source(path, text, out, err, options);
+  // The lexed tokens hold copies of their texts: the file's text goes
+  // before any derive runs, as the macro holds no source text while the
+  // engine runs.
+  std::optional<LexedSource> source = lex_or_report(path, text, err);
+  std::string().swap(text);
+  return expand_lexed(path, std::move(source), out, err, options);
 }
 
 }  // namespace feldane::tools
