@@ -137,9 +137,13 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
     bool has_text = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
     if (has_text && t.text.empty()) return at_token(i, "identifier or literal without text");
     if (!has_text && !t.text.empty()) return at_token(i, "text on a token that carries none");
-    if (has_text && !valid_utf8(t.text)) return at_token(i, "text is not valid UTF-8");
-    if (has_text && !one_token_text(t.text, t.kind)) {
-      return at_token(i, t.kind == TokenKind::Ident ? "text is not one identifier" : "text is not one literal");
+    // A plain identifier (most texts) is ASCII and one token already.
+    const bool plain_ident = t.kind == TokenKind::Ident && one_plain_token(t.text, t.kind) == Verdict::Yes;
+    if (has_text && !plain_ident) {
+      if (!valid_utf8(t.text)) return at_token(i, "text is not valid UTF-8");
+      if (!one_token_text(t.text, t.kind)) {
+        return at_token(i, t.kind == TokenKind::Ident ? "text is not one identifier" : "text is not one literal");
+      }
     }
     switch (t.kind) {
       case TokenKind::Ident:
