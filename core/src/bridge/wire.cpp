@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/always_inline.hpp"
 #include "syntax/lexer.hpp"
 #include "syntax/utf8.hpp"
 
@@ -19,16 +20,22 @@ using syntax::TokenKind;
 using syntax::TokenView;
 using syntax::valid_utf8;
 
-std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  const std::uint8_t* p = bytes.data() + at;
+// The wire's loops run once a token: they walk raw pointers, and these
+// helpers are inlined even where the engine is built at `-Og`.
+
+/// The little-endian number at `p`.
+FELDANE_ALWAYS_INLINE std::uint32_t read_u32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 /// Writes `v` at `out`; returns the place after it.
-std::uint8_t* write_u32(std::uint8_t* out, std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<std::uint8_t>(v >> shift);
-  return out;
+FELDANE_ALWAYS_INLINE std::uint8_t* write_u32(std::uint8_t* out, std::uint32_t v) {
+  out[0] = static_cast<std::uint8_t>(v);
+  out[1] = static_cast<std::uint8_t>(v >> 8);
+  out[2] = static_cast<std::uint8_t>(v >> 16);
+  out[3] = static_cast<std::uint8_t>(v >> 24);
+  return out + 4;
 }
 
 std::string at_token(std::size_t i, std::string_view what) {
@@ -53,6 +60,19 @@ constexpr PlainBytes make_plain_bytes() {
 }
 
 constexpr PlainBytes kPlainBytes = make_plain_bytes();
+
+/// Rust's punctuation characters, as a table of bytes.
+struct PunctBytes {
+  bool of[256];
+};
+
+constexpr PunctBytes make_punct_bytes() {
+  PunctBytes t{};
+  for (char c : std::string_view("=<>!~+-*/%^&|@.,;:#$?'")) t.of[static_cast<unsigned char>(c)] = true;
+  return t;
+}
+
+constexpr PunctBytes kPunctBytes = make_punct_bytes();
 
 enum class Verdict : unsigned char { No, Yes, Unknown };
 
@@ -93,7 +113,8 @@ Verdict one_plain_token(std::string_view text, TokenKind kind) {
 /// A literal may also be a negative number, which the compiler can hand
 /// over as one literal token.
 bool one_token_text(std::string_view text, TokenKind kind) {
-  if (kind == TokenKind::Literal && text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9') {
+  const char* p = text.data();
+  if (kind == TokenKind::Literal && text.size() > 1 && p[0] == '-' && p[1] >= '0' && p[1] <= '9') {
     text.remove_prefix(1);
   }
   if (const Verdict plain = one_plain_token(text, kind); plain != Verdict::Unknown) return plain == Verdict::Yes;
@@ -104,9 +125,11 @@ bool one_token_text(std::string_view text, TokenKind kind) {
 /// The checks shared by both directions: kinds, delimiters, punctuation,
 /// texts, span handles and the pairing of every Open with its Close.
 std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_count) {
+  const Token* const toks = tokens.data();
+  const std::size_t count = tokens.size();
   std::vector<std::size_t> open;  // indices of the groups still open
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const Token& t = toks[i];
     if (syntax::location_of(t.span) >= span_count) {
       return at_token(
           i, "span handle " + std::to_string(t.span) + " is not below the span count " + std::to_string(span_count));
@@ -114,9 +137,13 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
     bool has_text = t.kind == TokenKind::Ident || t.kind == TokenKind::Literal;
     if (has_text && t.text.empty()) return at_token(i, "identifier or literal without text");
     if (!has_text && !t.text.empty()) return at_token(i, "text on a token that carries none");
-    if (has_text && !valid_utf8(t.text)) return at_token(i, "text is not valid UTF-8");
-    if (has_text && !one_token_text(t.text, t.kind)) {
-      return at_token(i, t.kind == TokenKind::Ident ? "text is not one identifier" : "text is not one literal");
+    // A plain identifier (most texts) is ASCII and one token already.
+    const bool plain_ident = t.kind == TokenKind::Ident && one_plain_token(t.text, t.kind) == Verdict::Yes;
+    if (has_text && !plain_ident) {
+      if (!valid_utf8(t.text)) return at_token(i, "text is not valid UTF-8");
+      if (!one_token_text(t.text, t.kind)) {
+        return at_token(i, t.kind == TokenKind::Ident ? "text is not one identifier" : "text is not one literal");
+      }
     }
     switch (t.kind) {
       case TokenKind::Ident:
@@ -124,14 +151,14 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
         if (t.extent != 0) return at_token(i, "extent on a token that is no delimiter");
         break;
       case TokenKind::Punct:
-        if (!is_wire_punct(t.punct)) return at_token(i, "not a punctuation character");
+        if (!kPunctBytes.of[static_cast<unsigned char>(t.punct)]) return at_token(i, "not a punctuation character");
         if (t.extent != 0) return at_token(i, "extent on a token that is no delimiter");
-        if (t.punct == '\'' && (t.spacing != Spacing::Joint || i + 1 == tokens.size() || !tokens[i + 1].is_ident())) {
+        if (t.punct == '\'' && (t.spacing != Spacing::Joint || i + 1 == count || !toks[i + 1].is_ident())) {
           return at_token(i, "`'` that starts no lifetime (a joint `'` followed by an identifier)");
         }
         break;
       case TokenKind::Open:
-        if (t.extent == 0 || t.extent >= tokens.size() - i) {
+        if (t.extent == 0 || t.extent >= count - i) {
           return at_token(i,
                           "opening delimiter whose extent " + std::to_string(t.extent) + " points outside the stream");
         }
@@ -141,11 +168,11 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
         if (open.empty()) return at_token(i, "closing delimiter without an opening one");
         std::size_t o = open.back();
         open.pop_back();
-        if (o + tokens[o].extent != i) {
+        if (o + toks[o].extent != i) {
           return at_token(o, "opening delimiter whose extent does not reach its closing delimiter");
         }
         if (t.extent != i - o) return at_token(i, "closing delimiter whose extent does not reach its opening one");
-        if (tokens[o].delimiter != t.delimiter)
+        if (toks[o].delimiter != t.delimiter)
           return at_token(i, "closing delimiter of another kind than its opening one");
         break;
       }
@@ -174,10 +201,10 @@ constexpr std::uint8_t kTagDelimiter = 0x18;
 constexpr std::uint8_t kTagJoint = 0x20;
 constexpr std::size_t kCompactMinRecord = 6;
 
-bool carries_text(std::uint8_t kind) {
+FELDANE_ALWAYS_INLINE bool carries_text(std::uint8_t kind) {
   return kind == static_cast<std::uint8_t>(TokenKind::Ident) || kind == static_cast<std::uint8_t>(TokenKind::Literal);
 }
-bool is_group(std::uint8_t kind) {
+FELDANE_ALWAYS_INLINE bool is_group(std::uint8_t kind) {
   return kind == static_cast<std::uint8_t>(TokenKind::Open) || kind == static_cast<std::uint8_t>(TokenKind::Close);
 }
 
@@ -185,32 +212,33 @@ bool is_group(std::uint8_t kind) {
 /// starts where the one before ends.
 class CompactReader {
  public:
-  explicit CompactReader(std::span<const std::uint8_t> records) : records_(records) {}
+  explicit CompactReader(std::span<const std::uint8_t> records)
+      : at_(records.data()), end_(records.data() + records.size()) {}
 
   /// Reads the record of token `i`, or gives the message of what is wrong.
   std::optional<std::string> next(std::size_t i, RawRecord& r) {
-    if (records_.size() - at_ < kCompactMinRecord - 1) return at_token(i, "record runs past the records");
-    const std::uint8_t tag = records_[at_++];
+    if (bytes_left() < kCompactMinRecord - 1) return at_token(i, "record runs past the records");
+    const std::uint8_t tag = *at_++;
     if ((tag & ~(kTagKind | kTagDelimiter | kTagJoint)) != 0) return at_token(i, "unknown bits in the record's tag");
     r = RawRecord{};
     r.kind = tag & kTagKind;
     r.delimiter = static_cast<std::uint8_t>((tag & kTagDelimiter) >> kTagDelimiterShift);
     r.spacing = (tag & kTagJoint) != 0 ? 1 : 0;
-    r.span = read_u32(records_, at_);
+    r.span = read_u32(at_);
     at_ += 4;
     if (r.kind == static_cast<std::uint8_t>(TokenKind::Punct)) {
-      if (at_ == records_.size()) return at_token(i, "record runs past the records");
-      r.punct = records_[at_++];
+      if (at_ == end_) return at_token(i, "record runs past the records");
+      r.punct = *at_++;
     } else if (is_group(r.kind)) {
-      if (records_.size() - at_ < 4) return at_token(i, "record runs past the records");
-      r.extent = read_u32(records_, at_);
+      if (bytes_left() < 4) return at_token(i, "record runs past the records");
+      r.extent = read_u32(at_);
       at_ += 4;
     } else if (carries_text(r.kind)) {
       std::uint64_t length = 0;
       for (int shift = 0;; shift += 7) {
         if (shift == 35) return at_token(i, "text length of more than 5 bytes");
-        if (at_ == records_.size()) return at_token(i, "record runs past the records");
-        const std::uint8_t byte = records_[at_++];
+        if (at_ == end_) return at_token(i, "record runs past the records");
+        const std::uint8_t byte = *at_++;
         length |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
         if ((byte & 0x80) == 0) break;
       }
@@ -224,12 +252,12 @@ class CompactReader {
     return std::nullopt;
   }
 
-  std::size_t bytes_left() const { return records_.size() - at_; }
+  std::size_t bytes_left() const { return static_cast<std::size_t>(end_ - at_); }
   std::uint64_t text_used() const { return text_used_; }
 
  private:
-  std::span<const std::uint8_t> records_;
-  std::size_t at_ = 0;
+  const std::uint8_t* at_;
+  const std::uint8_t* end_;
   std::uint64_t text_used_ = 0;
 };
 
@@ -252,23 +280,17 @@ std::uint8_t* write_leb128(std::uint8_t* out, std::uint32_t v) {
   return out;
 }
 
-/// The record at `at` of a buffer in the fixed form.
-RawRecord record_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return {bytes[at],
-          bytes[at + 1],
-          bytes[at + 2],
-          bytes[at + 3],
-          read_u32(bytes, at + 4),
-          read_u32(bytes, at + 8),
-          read_u32(bytes, at + 12),
-          read_u32(bytes, at + 16)};
+/// The record at `p`, in the fixed form.
+RawRecord record_at(const std::uint8_t* p) {
+  return {p[0], p[1], p[2], p[3], read_u32(p + 4), read_u32(p + 8), read_u32(p + 12), read_u32(p + 16)};
 }
 
 /// The fixed-form records of `tokens`, written at `out`, which moves past
 /// them.
 void write_records(TokenView tokens, std::uint8_t*& out) {
   std::uint32_t offset = 0;
-  for (const Token& t : tokens) {
+  for (const Token *p = tokens.data(), *end = p + tokens.size(); p != end; ++p) {
+    const Token& t = *p;
     bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
     bool punct = t.kind == TokenKind::Punct;
     *out++ = static_cast<std::uint8_t>(t.kind);
@@ -285,7 +307,8 @@ void write_records(TokenView tokens, std::uint8_t*& out) {
 
 /// The compact records of `tokens`, written at `out`, which moves past them.
 void write_compact_records(TokenView tokens, std::uint8_t*& out) {
-  for (const Token& t : tokens) {
+  for (const Token *p = tokens.data(), *end = p + tokens.size(); p != end; ++p) {
+    const Token& t = *p;
     const bool group = t.kind == TokenKind::Open || t.kind == TokenKind::Close;
     const bool punct = t.kind == TokenKind::Punct;
     std::uint8_t tag = static_cast<std::uint8_t>(t.kind);
@@ -305,25 +328,25 @@ void write_compact_records(TokenView tokens, std::uint8_t*& out) {
 
 }  // namespace
 
-bool is_wire_punct(char c) { return std::string_view("=<>!~+-*/%^&|@.,;:#$?'").find(c) != std::string_view::npos; }
+bool is_wire_punct(char c) { return kPunctBytes.of[static_cast<unsigned char>(c)]; }
 
 Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kWireHeaderSize) {
     return "buffer of " + std::to_string(bytes.size()) + " bytes is shorter than the header";
   }
-  const std::uint32_t magic = read_u32(bytes, 0);
+  const std::uint32_t magic = read_u32(bytes.data());
   if (magic != kWireMagic && magic != kCompactWireMagic) {
     return std::string("buffer does not start with the wire magic");
   }
-  if (std::uint32_t version = read_u32(bytes, 4); version != kWireVersion) {
+  if (std::uint32_t version = read_u32(bytes.data() + 4); version != kWireVersion) {
     return "unsupported wire version " + std::to_string(version);
   }
   WireTokens out;
   out.form = magic == kCompactWireMagic ? WireForm::Compact : WireForm::Fixed;
-  out.span_count = read_u32(bytes, 8);
+  out.span_count = read_u32(bytes.data() + 8);
   if (out.span_count == 0) return std::string("span count 0 leaves no handle for the call site");
-  std::uint64_t token_count = read_u32(bytes, 12);
-  std::uint64_t text_len = read_u32(bytes, 16);
+  std::uint64_t token_count = read_u32(bytes.data() + 12);
+  std::uint64_t text_len = read_u32(bytes.data() + 16);
   const bool compact = out.form == WireForm::Compact;
   std::uint64_t text_start = 0;
   if (compact) {
@@ -345,13 +368,19 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
   std::string_view text(reinterpret_cast<const char*>(bytes.data()) + text_start, static_cast<std::size_t>(text_len));
   CompactReader compact_records(bytes.subspan(kWireHeaderSize, static_cast<std::size_t>(text_start) - kWireHeaderSize));
 
-  out.tokens.tokens.reserve(static_cast<std::size_t>(token_count));
+  // The tokens are written in place, and their texts are slices of one
+  // copy of the text area.
+  out.tokens.tokens.resize(static_cast<std::size_t>(token_count), Token{});
+  Token* const tokens = out.tokens.tokens.data();
+  const std::size_t text_size = text.size();
+  const char* const kept = out.tokens.texts.keep(text).data();
+  const std::uint8_t* const fixed_records = bytes.data() + kWireHeaderSize;
   for (std::size_t i = 0; i < token_count; ++i) {
     RawRecord r;
     if (compact) {
       if (auto fault = compact_records.next(i, r)) return *std::move(fault);
     } else {
-      r = record_at(bytes, kWireHeaderSize + i * kWireRecordSize);
+      r = record_at(fixed_records + i * kWireRecordSize);
     }
     const std::uint8_t kind = r.kind;
     const std::uint8_t delimiter = r.delimiter;
@@ -360,7 +389,7 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
     const std::uint32_t offset = r.text_offset;
     const std::uint32_t length = r.text_length;
     if (kind > static_cast<std::uint8_t>(TokenKind::Close)) return at_token(i, "unknown kind " + std::to_string(kind));
-    Token t;
+    Token& t = tokens[i];
     t.kind = static_cast<TokenKind>(kind);
     t.span = r.span;
     t.extent = r.extent;
@@ -382,17 +411,16 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
       return at_token(i, "spacing or punctuation on a token that is no punctuation");
     }
     if (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal) {
-      if (offset > text.size() || length > text.size() - offset) {
+      if (offset > text_size || length > text_size - offset) {
         return at_token(i, "text range " + std::to_string(offset) + "+" + std::to_string(length) +
-                               " runs past the text area of " + std::to_string(text.size()) + " bytes");
+                               " runs past the text area of " + std::to_string(text_size) + " bytes");
       }
       if (length > syntax::TokenText::kMaxSize)
         return at_token(i, "text of " + std::to_string(length) + " bytes is too long");
-      t.text = text.substr(offset, length);
+      t.text = std::string_view(kept + offset, length);
     } else if (offset != 0 || length != 0) {
       return at_token(i, "text range on a token that carries no text");
     }
-    out.tokens.push(std::move(t));
   }
   if (compact && compact_records.bytes_left() != 0) {
     return std::to_string(compact_records.bytes_left()) + " bytes of records after the last token";
@@ -408,13 +436,16 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
 Expected<std::size_t, std::string> wire_size(TokenView tokens, std::uint32_t span_count, WireForm form) {
   if (span_count == 0) return std::string("span count 0 leaves no handle for the call site");
   if (auto fault = check_tokens(tokens, span_count)) return *std::move(fault);
+  const Token* const begin = tokens.data();
+  const Token* const end = begin + tokens.size();
   std::size_t text_len = 0;
-  for (const Token& t : tokens) text_len += t.text.size();
+  for (const Token* p = begin; p != end; ++p) text_len += p->text.size();
   std::uint64_t limit = 0xFFFFFFFFu;
   if (tokens.size() > limit || text_len > limit) return std::string("token stream too large for the wire format");
   if (form == WireForm::Fixed) return kWireHeaderSize + tokens.size() * kWireRecordSize + text_len;
   std::size_t records = 0;
-  for (const Token& t : tokens) {
+  for (const Token* p = begin; p != end; ++p) {
+    const Token& t = *p;
     records += 1 + 4;
     if (t.kind == TokenKind::Punct) {
       records += 1;
@@ -428,8 +459,10 @@ Expected<std::size_t, std::string> wire_size(TokenView tokens, std::uint32_t spa
 }
 
 void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out, WireForm form) {
+  const Token* const begin = tokens.data();
+  const Token* const end = begin + tokens.size();
   std::size_t text_len = 0;
-  for (const Token& t : tokens) text_len += t.text.size();
+  for (const Token* p = begin; p != end; ++p) text_len += p->text.size();
   out = write_u32(out, form == WireForm::Compact ? kCompactWireMagic : kWireMagic);
   out = write_u32(out, kWireVersion);
   out = write_u32(out, span_count);
@@ -440,9 +473,10 @@ void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out, W
   } else {
     write_records(tokens, out);
   }
-  for (const Token& t : tokens) {
-    if (!t.text.empty()) std::memcpy(out, t.text.data(), t.text.size());
-    out += t.text.size();
+  for (const Token* p = begin; p != end; ++p) {
+    const std::size_t size = p->text.size();
+    if (size != 0) std::memcpy(out, p->text.data(), size);
+    out += size;
   }
 }
 

@@ -1,6 +1,7 @@
 // The token builder: fixed texts lexed at a chosen span, balanced at the end.
 #include "syntax/builder.hpp"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -11,7 +12,20 @@
 namespace feldane::syntax {
 
 bool is_generated_binding(std::string_view name) {
-  return name.starts_with("__") || name == "e" || name == "expr" || name == "lit";
+  // By bytes: this runs for every identifier of every fixed text.
+  const char* p = name.data();
+  switch (name.size()) {
+    case 0:
+      return false;
+    case 1:
+      return p[0] == 'e';
+    case 3:
+      return std::memcmp(p, "lit", 3) == 0 || (p[0] == '_' && p[1] == '_');
+    case 4:
+      return std::memcmp(p, "expr", 4) == 0 || (p[0] == '_' && p[1] == '_');
+    default:
+      return p[0] == '_' && p[1] == '_';
+  }
 }
 
 TokenBuilder& TokenBuilder::text(std::string_view fixed_text) {
@@ -19,9 +33,8 @@ TokenBuilder& TokenBuilder::text(std::string_view fixed_text) {
   if (auto err = lex_fragment_into(fixed_text, span_, *out_)) {
     stop("internal error: the fixed text `" + std::string(fixed_text) + "` does not lex: " + err->message());
   }
-  for (std::size_t i = start; i < out_->tokens.size(); ++i) {
-    Token& t = out_->tokens[i];
-    if (t.is_ident() && is_generated_binding(t.text)) t.span = mixed_site(t.span);
+  for (Token *t = out_->tokens.data() + start, *end = out_->tokens.data() + out_->tokens.size(); t != end; ++t) {
+    if (t->is_ident() && is_generated_binding(t->text)) t->span = mixed_site(t->span);
   }
   return *this;
 }
@@ -68,16 +81,16 @@ TokenBuilder& TokenBuilder::tokens(TokenStream&& s) {
 }
 
 void TokenBuilder::close() {
-  std::vector<Token>& toks = out_->tokens;
+  Token* const toks = out_->tokens.data();
+  const std::size_t size = out_->tokens.size();
   std::vector<std::size_t> open;
-  for (std::size_t i = start_; i < toks.size(); ++i) {
+  for (std::size_t i = start_; i < size; ++i) {
     Token& t = toks[i];
     if (t.kind == TokenKind::Open) {
       // A group appended whole (a node's tokens, a nested builder's) is
       // balanced already: skip over it.
       const std::size_t close = i + t.extent;
-      if (t.extent != 0 && close < toks.size() && toks[close].kind == TokenKind::Close &&
-          toks[close].extent == t.extent) {
+      if (t.extent != 0 && close < size && toks[close].kind == TokenKind::Close && toks[close].extent == t.extent) {
         i = close;
         continue;
       }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/always_inline.hpp"
 #include "syntax/literal.hpp"
 #include "syntax/unicode_xid.hpp"
 #include "syntax/utf8.hpp"
@@ -539,7 +540,14 @@ constexpr ByteClasses make_byte_classes() {
 
 constexpr ByteClasses kByteClasses = make_byte_classes();
 
-bool continues_ident(unsigned char b) { return kByteClasses.of[b] == kIdentStart || kByteClasses.of[b] == kDigit; }
+FELDANE_ALWAYS_INLINE bool continues_ident(unsigned char b) {
+  return kByteClasses.of[b] == kIdentStart || kByteClasses.of[b] == kDigit;
+}
+
+/// The byte at `k` of the `n` bytes at `p`, 0 past them.
+FELDANE_ALWAYS_INLINE unsigned char byte_at(const char* p, std::size_t n, std::size_t k) {
+  return k < n ? static_cast<unsigned char>(p[k]) : 0;
+}
 
 /// Lexes a fragment that holds only the plain forms the engine's fixed
 /// texts are made of (ASCII identifiers, punctuation, delimiters, decimal
@@ -556,7 +564,6 @@ bool lex_plain_fragment(std::string_view text, SpanHandle span, TokenStream& out
     out.tokens.resize(start);
     return false;
   };
-  const auto byte = [&](std::size_t k) { return k < n ? static_cast<unsigned char>(p[k]) : 0; };
   std::size_t i = 0;
   while (i < n) {
     const auto b = static_cast<unsigned char>(p[i]);
@@ -571,7 +578,7 @@ bool lex_plain_fragment(std::string_view text, SpanHandle span, TokenStream& out
         ++i;
         while (i < n && continues_ident(static_cast<unsigned char>(p[i]))) ++i;
         // `r#x`, `b"x"`, `r"x"`, `b'x'`: prefixed forms.
-        const unsigned char next = byte(i);
+        const unsigned char next = byte_at(p, n, i);
         if (next == '#' || next == '"' || next == '\'') return give_up();
         t.kind = TokenKind::Ident;
         t.text = TokenText::fixed(std::string_view(p + from, i - from));
@@ -580,7 +587,7 @@ bool lex_plain_fragment(std::string_view text, SpanHandle span, TokenStream& out
       case kDigit: {
         while (i < n && (kByteClasses.of[static_cast<unsigned char>(p[i])] == kDigit || p[i] == '_')) ++i;
         // A float, a suffix or another base.
-        const unsigned char next = byte(i);
+        const unsigned char next = byte_at(p, n, i);
         if (next == '.' || continues_ident(next) || next >= 0x80) return give_up();
         t.kind = TokenKind::Literal;
         t.text = TokenText::fixed(std::string_view(p + from, i - from));
@@ -590,21 +597,21 @@ bool lex_plain_fragment(std::string_view text, SpanHandle span, TokenStream& out
         ++i;
         while (i < n && p[i] != '"') {
           if (static_cast<unsigned char>(p[i]) >= 0x80) return give_up();
-          if (p[i] == '\\' && byte(i + 1) >= 0x80) return give_up();
+          if (p[i] == '\\' && byte_at(p, n, i + 1) >= 0x80) return give_up();
           i += p[i] == '\\' ? 2 : 1;
         }
         if (i >= n) return give_up();
         ++i;
-        const unsigned char next = byte(i);
+        const unsigned char next = byte_at(p, n, i);
         if (continues_ident(next) || next >= 0x80) return give_up();  // a suffix
         t.kind = TokenKind::Literal;
         t.text = TokenText::fixed(std::string_view(p + from, i - from));
         break;
       }
       case kPunct: {
-        const unsigned char next = byte(i + 1);
+        const unsigned char next = byte_at(p, n, i + 1);
         if (b == '/' && (next == '/' || next == '*')) return give_up();  // a comment
-        const bool comment_follows = next == '/' && (byte(i + 2) == '/' || byte(i + 2) == '*');
+        const bool comment_follows = next == '/' && (byte_at(p, n, i + 2) == '/' || byte_at(p, n, i + 2) == '*');
         t.kind = TokenKind::Punct;
         t.punct = static_cast<char>(b);
         t.spacing = kByteClasses.of[next] == kPunct && !comment_follows ? Spacing::Joint : Spacing::Alone;

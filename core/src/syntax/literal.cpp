@@ -325,8 +325,15 @@ std::string quote_string(std::string_view value) {
   std::string out;
   out.reserve(value.size() + 2);
   out += '"';
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Runs of bytes that need no escape are appended whole.
+  const char* const p = value.data();
+  const std::size_t n = value.size();
+  std::size_t run = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(p[k]);
+    if (c >= 0x20 && c != 0x7F && c != '"' && c != '\\') continue;
+    out.append(p + run, k - run);
+    run = k + 1;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -346,17 +353,14 @@ std::string quote_string(std::string_view value) {
       case 0:
         out += "\\0";
         break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\u{";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-          out += '}';
-        } else {
-          out += ch;
-        }
+      default:  // the other control characters
+        out += "\\u{";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+        out += '}';
     }
   }
+  out.append(p + run, n - run);
   out += '"';
   return out;
 }

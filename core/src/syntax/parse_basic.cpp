@@ -1,5 +1,6 @@
 // Identifiers, lifetimes and literals.
-#include <array>
+#include <cstring>
+#include <string>
 
 #include "syntax/literal.hpp"
 #include "syntax/parse_internal.hpp"
@@ -9,16 +10,24 @@ namespace feldane::syntax {
 namespace detail {
 
 bool is_keyword(std::string_view word) {
-  static constexpr std::array<std::string_view, 51> kKeywords = {
+  // Compared by length and bytes: this runs for nearly every identifier
+  // the parser looks at.
+  struct Keyword {
+    const char* text;
+    std::size_t size;
+    constexpr Keyword(const char* s) : text(s), size(std::char_traits<char>::length(s)) {}
+  };
+  static constexpr Keyword kKeywords[] = {
       "_",      "abstract", "as",      "async", "await",   "become", "box",   "break", "const",    "continue", "crate",
       "do",     "dyn",      "else",    "enum",  "extern",  "false",  "final", "fn",    "for",      "if",       "impl",
       "in",     "let",      "loop",    "macro", "match",   "mod",    "move",  "mut",   "override", "priv",     "pub",
       "ref",    "return",   "Self",    "self",  "static",  "struct", "super", "trait", "true",     "try",      "type",
-      "typeof", "unsafe",   "unsized", "use",   "virtual", "where",  "while",
+      "typeof", "unsafe",   "unsized", "use",   "virtual", "where",  "while", "yield",
   };
-  if (word == "yield") return true;
-  for (std::string_view keyword : kKeywords)
-    if (keyword == word) return true;
+  const char* const w = word.data();
+  const std::size_t n = word.size();
+  for (const Keyword& keyword : kKeywords)
+    if (keyword.size == n && std::memcmp(keyword.text, w, n) == 0) return true;
   return false;
 }
 

@@ -7,36 +7,47 @@ namespace feldane::syntax {
 
 namespace {
 
+// The cursor's steps run for every token looked at: they index the raw
+// tokens rather than call the view's accessors.
+
 /// Index just past the tree at `i`, never past the end of `v` even when an
 /// extent is out of range.
 std::size_t safe_next(TokenView v, std::size_t i) {
-  const std::size_t n = next_tree(v, i);
-  return n > v.size() || n <= i ? v.size() : n;
+  const Token& t = v.data()[i];
+  const std::size_t n = t.kind == TokenKind::Open ? i + t.extent + 1 : i + 1;
+  const std::size_t size = v.size();
+  return n > size || n <= i ? size : n;
 }
 
 }  // namespace
 
 std::size_t Cursor::visible(std::size_t i) const {
-  while (i < toks_.size() && toks_[i].is_invisible_delimiter()) ++i;
+  const Token* const toks = toks_.data();
+  const std::size_t size = toks_.size();
+  while (i < size && toks[i].is_invisible_delimiter()) ++i;
   return i;
 }
 
 void Cursor::settle() {
-  while (pos_ < toks_.size() && toks_[pos_].is_close() && toks_[pos_].delimiter == Delimiter::None) ++pos_;
+  const Token* const toks = toks_.data();
+  const std::size_t size = toks_.size();
+  while (pos_ < size && toks[pos_].is_close() && toks[pos_].delimiter == Delimiter::None) ++pos_;
 }
 
 const Token* Cursor::peek(std::size_t n) const {
+  const std::size_t size = toks_.size();
   std::size_t i = visible(pos_);
-  while (n > 0 && i < toks_.size()) {
+  while (n > 0 && i < size) {
     i = visible(safe_next(toks_, i));
     --n;
   }
-  return i < toks_.size() ? &toks_[i] : nullptr;
+  return i < size ? toks_.data() + i : nullptr;
 }
 
 void Cursor::advance() {
+  const std::size_t size = toks_.size();
   const std::size_t i = visible(pos_);
-  pos_ = i < toks_.size() ? safe_next(toks_, i) : toks_.size();
+  pos_ = i < size ? safe_next(toks_, i) : size;
   settle();
 }
 
@@ -46,13 +57,17 @@ bool Cursor::peek_punct(char c) const {
 }
 
 bool Cursor::peek_op(std::string_view op) const {
-  if (op.empty()) return false;
+  const char* const chars = op.data();
+  const std::size_t length = op.size();
+  if (length == 0) return false;
+  const Token* const toks = toks_.data();
+  const std::size_t size = toks_.size();
   std::size_t i = visible(pos_);
-  for (std::size_t k = 0; k < op.size(); ++k) {
-    if (i >= toks_.size()) return false;
-    const Token& t = toks_[i];
-    if (!t.is_punct(op[k])) return false;
-    if (k + 1 < op.size() && t.spacing != Spacing::Joint) return false;
+  for (std::size_t k = 0; k < length; ++k) {
+    if (i >= size) return false;
+    const Token& t = toks[i];
+    if (!t.is_punct(chars[k])) return false;
+    if (k + 1 < length && t.spacing != Spacing::Joint) return false;
     i = visible(i + 1);
   }
   return true;

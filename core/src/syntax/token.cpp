@@ -123,13 +123,20 @@ void TokenStream::append(TokenView other) {
     append(TokenView(copy));
     return;
   }
-  tokens.reserve(tokens.size() + other.size());
+  // Copied whole, then each text that is not fixed moves into this store.
+  const std::size_t start = tokens.size();
+  tokens.reserve(start + other.size());
+  tokens.insert(tokens.end(), other.begin(), other.end());
+  Token* const begin = tokens.data() + start;
+  Token* const end = tokens.data() + tokens.size();
   std::size_t text_bytes = 0;
-  for (const Token& t : other) {
-    if (!t.text.is_fixed()) text_bytes += t.text.size();
+  for (const Token* t = begin; t != end; ++t) {
+    if (!t->text.is_fixed()) text_bytes += t->text.size();
   }
   texts.reserve(text_bytes);
-  for (const Token& t : other) push(t);
+  for (Token* t = begin; t != end; ++t) {
+    if (!t->text.is_fixed() && !t->text.empty()) t->text = texts.keep(t->text);
+  }
 }
 
 void TokenStream::append(TokenStream&& other) {
@@ -146,15 +153,15 @@ void TokenStream::append(TokenStream&& other) {
 TokenStream TokenStream::borrowing(TokenView v) {
   TokenStream s;
   s.tokens.assign(v.begin(), v.end());
-  for (Token& t : s.tokens) {
-    if (!t.text.is_fixed() && !t.text.empty()) t.text = TokenText::borrowed(t.text);
+  for (Token *t = s.tokens.data(), *end = t + s.tokens.size(); t != end; ++t) {
+    if (!t->text.is_fixed() && !t->text.empty()) t->text = TokenText::borrowed(t->text);
   }
   return s;
 }
 
 void TokenStream::own_borrowed_texts() {
-  for (Token& t : tokens) {
-    if (t.text.is_borrowed()) t.text = texts.keep(t.text);
+  for (Token *t = tokens.data(), *end = t + tokens.size(); t != end; ++t) {
+    if (t->text.is_borrowed()) t->text = texts.keep(t->text);
   }
 }
 

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/always_inline.hpp"
+
 namespace feldane::syntax {
 
 /// A small integer naming a source position. The engine never looks inside a
@@ -35,10 +37,10 @@ inline constexpr SpanHandle kResolvedAtCallSite = 0x8000'0000u;
 inline constexpr SpanHandle kMixedSite = 0x4000'0000u;
 /// The hygiene bits: a handle proper stays below `kMixedSite`.
 inline constexpr SpanHandle kHygieneBits = kResolvedAtCallSite | kMixedSite;
-constexpr SpanHandle location_of(SpanHandle h) { return h & ~kHygieneBits; }
+FELDANE_ALWAYS_INLINE constexpr SpanHandle location_of(SpanHandle h) { return h & ~kHygieneBits; }
 constexpr SpanHandle resolved_at_call_site(SpanHandle h) { return location_of(h) | kResolvedAtCallSite; }
 /// `h`'s location with mixed-site hygiene, whatever hygiene `h` carried.
-constexpr SpanHandle mixed_site(SpanHandle h) { return location_of(h) | kMixedSite; }
+FELDANE_ALWAYS_INLINE constexpr SpanHandle mixed_site(SpanHandle h) { return location_of(h) | kMixedSite; }
 
 /// A source range, from the span of a node's first token to the span of its
 /// last, so that an error can underline a whole node. A single token has
@@ -72,25 +74,26 @@ class TokenText {
   static constexpr std::size_t kMaxSize = (std::size_t{1} << 30) - 1;
 
   constexpr TokenText() = default;
-  constexpr TokenText(std::string_view s) : data_(s.data()), size_(static_cast<std::uint32_t>(s.size())) {}
-  constexpr TokenText& operator=(std::string_view s) { return *this = TokenText(s); }
+  FELDANE_ALWAYS_INLINE constexpr TokenText(std::string_view s)
+      : data_(s.data()), size_(static_cast<std::uint32_t>(s.size())) {}
+  FELDANE_ALWAYS_INLINE constexpr TokenText& operator=(std::string_view s) { return *this = TokenText(s); }
   template <class S>
   requires std::same_as<S, std::string> TokenText& operator=(S&&) = delete;  // would view a temporary
 
   /// A text in static storage (or in a stream that outlives every stream
   /// the token is copied to): streams copy the token without its bytes.
-  static constexpr TokenText fixed(std::string_view s) { return TokenText(s, kFixed); }
+  FELDANE_ALWAYS_INLINE static constexpr TokenText fixed(std::string_view s) { return TokenText(s, kFixed); }
   /// A text of the input of the call being run (`TokenStream::borrowing`):
   /// fixed until what the call returns takes its own copy.
   static constexpr TokenText borrowed(std::string_view s) { return TokenText(s, kFixed | kBorrowed); }
-  constexpr bool is_fixed() const { return (size_ & kFixed) != 0; }
-  constexpr bool is_borrowed() const { return (size_ & kBorrowed) != 0; }
+  FELDANE_ALWAYS_INLINE constexpr bool is_fixed() const { return (size_ & kFixed) != 0; }
+  FELDANE_ALWAYS_INLINE constexpr bool is_borrowed() const { return (size_ & kBorrowed) != 0; }
 
-  constexpr std::string_view view() const { return {data_, size()}; }
-  constexpr operator std::string_view() const { return view(); }
-  constexpr const char* data() const { return data_; }
-  constexpr std::size_t size() const { return size_ & kSizeBits; }
-  constexpr bool empty() const { return size() == 0; }
+  FELDANE_ALWAYS_INLINE constexpr std::string_view view() const { return {data_, size()}; }
+  FELDANE_ALWAYS_INLINE constexpr operator std::string_view() const { return view(); }
+  FELDANE_ALWAYS_INLINE constexpr const char* data() const { return data_; }
+  FELDANE_ALWAYS_INLINE constexpr std::size_t size() const { return size_ & kSizeBits; }
+  FELDANE_ALWAYS_INLINE constexpr bool empty() const { return size() == 0; }
   constexpr char operator[](std::size_t i) const { return data_[i]; }
   constexpr char front() const { return data_[0]; }
   constexpr char back() const { return data_[size() - 1]; }
@@ -107,7 +110,9 @@ class TokenText {
   constexpr std::size_t find(char c, std::size_t pos = 0) const { return view().find(c, pos); }
 
   friend constexpr bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
-  friend constexpr bool operator==(const TokenText& a, std::string_view b) { return a.view() == b; }
+  friend constexpr bool operator==(const TokenText& a, std::string_view b) {
+    return a.size() == b.size() && a.view() == b;
+  }
 
  private:
   // Where the bytes are, in the top bits of the size (lexer and wire
@@ -115,7 +120,7 @@ class TokenText {
   static constexpr std::uint32_t kFixed = 1u << 31;
   static constexpr std::uint32_t kBorrowed = 1u << 30;
   static constexpr std::uint32_t kSizeBits = kBorrowed - 1;
-  constexpr TokenText(std::string_view s, std::uint32_t where)
+  FELDANE_ALWAYS_INLINE constexpr TokenText(std::string_view s, std::uint32_t where)
       : data_(s.data()), size_(static_cast<std::uint32_t>(s.size()) | where) {}
 
   const char* data_ = nullptr;
@@ -141,15 +146,19 @@ struct Token {
   Spacing spacing = Spacing::Alone;       // Punct
   char punct = 0;                         // Punct: the character
 
-  bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(std::string_view t) const { return kind == TokenKind::Ident && text == t; }
-  bool is_punct(char c) const { return kind == TokenKind::Punct && punct == c; }
+  FELDANE_ALWAYS_INLINE bool is_ident() const { return kind == TokenKind::Ident; }
+  FELDANE_ALWAYS_INLINE bool is_ident(std::string_view t) const {
+    return kind == TokenKind::Ident && text.size() == t.size() && text == t;
+  }
+  FELDANE_ALWAYS_INLINE bool is_punct(char c) const { return kind == TokenKind::Punct && punct == c; }
   bool is_literal() const { return kind == TokenKind::Literal; }
-  bool is_open() const { return kind == TokenKind::Open; }
+  FELDANE_ALWAYS_INLINE bool is_open() const { return kind == TokenKind::Open; }
   bool is_open(Delimiter d) const { return kind == TokenKind::Open && delimiter == d; }
-  bool is_close() const { return kind == TokenKind::Close; }
+  FELDANE_ALWAYS_INLINE bool is_close() const { return kind == TokenKind::Close; }
   /// The Open or Close of an invisible group (a macro's fragment).
-  bool is_invisible_delimiter() const { return (is_open() || is_close()) && delimiter == Delimiter::None; }
+  FELDANE_ALWAYS_INLINE bool is_invisible_delimiter() const {
+    return (is_open() || is_close()) && delimiter == Delimiter::None;
+  }
 
   /// A token viewing `text`: the stream it is pushed into keeps a copy, so
   /// `text` needs to live only until then. A temporary string would not:
