@@ -66,11 +66,12 @@ use toolchain::Toolchain;
 /// input and output goes through, were at -O1: at -Og they compile in 0.63
 /// times the CPU (their unity file of a build with -j2: 3.5 s against 5.5
 /// s), and g++'s -Og inlines nothing but what must be, which made the
-/// engine run 1.4 times as long. Since the lexer's and the wire codec's
-/// loops over bytes and tokens need no inlining, the engine all at -Og runs
-/// in about 0.6 of the time the engine of the release before took with
-/// those two at -O1, and one level lets the unity files of a build weigh
-/// the same. Elsewhere -Og compiled 10 to 35 % faster than -O1 and ran
+/// engine run 1.4 times as long. With the hot loops written to need no
+/// inlining (raw pointers and byte tables, a few one-line accessors forced
+/// inline), the engine all at -Og runs as fast as with those two at -O1
+/// (1.02x), in about 0.4 of the time the release before took (0.32 to
+/// 0.40x as built with -j2 and -j4), and one level lets the unity files of
+/// a build weigh the same. Elsewhere -Og compiled 10 to 35 % faster than -O1 and ran
 /// within the noise of it. -O0 compiled no faster than -Og; -O2 ran the
 /// engine 5 % faster than -O1 and compiled 30 to 45 % longer. (Clang's -Og
 /// is its -O1.) A directory goes back to -O1 here when measurement says it
