@@ -71,11 +71,11 @@ use toolchain::Toolchain;
 /// inline), the engine all at -Og runs as fast as with those two at -O1
 /// (1.02x), in about 0.4 of the time the release before took (0.32 to
 /// 0.40x as built with -j2 and -j4), and one level lets the unity files of
-/// a build weigh the same. Elsewhere -Og compiled 10 to 35 % faster than -O1 and ran
-/// within the noise of it. -O0 compiled no faster than -Og; -O2 ran the
-/// engine 5 % faster than -O1 and compiled 30 to 45 % longer. (Clang's -Og
-/// is its -O1.) A directory goes back to -O1 here when measurement says it
-/// pays.
+/// a build weigh the same. Elsewhere -Og compiled 10 to 35 % faster than
+/// -O1 and ran within the noise of it. -O0 compiled no faster than -Og;
+/// -O2 ran the engine 5 % faster than -O1 and compiled 30 to 45 % longer.
+/// (Clang's -Og is its -O1.) A directory goes back to -O1 here when
+/// measurement says it pays.
 ///
 /// The third column is what a byte of the directory's sources costs to
 /// compile against the others (`weights` counts bytes), so that the unity
