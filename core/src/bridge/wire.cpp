@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/always_inline.hpp"
+#include "syntax/byte_class.hpp"
 #include "syntax/lexer.hpp"
 #include "syntax/utf8.hpp"
 
@@ -42,38 +43,6 @@ std::string at_token(std::size_t i, std::string_view what) {
   return "token " + std::to_string(i) + ": " + std::string(what);
 }
 
-/// What `one_plain_token` sees in a byte: nothing it knows, a character
-/// that starts or continues an identifier, or a digit.
-enum PlainByte : unsigned char { kOtherByte, kIdentByte, kDigitByte };
-
-struct PlainBytes {
-  PlainByte of[256];
-};
-
-constexpr PlainBytes make_plain_bytes() {
-  PlainBytes t{};
-  for (int c = 'a'; c <= 'z'; ++c) t.of[c] = kIdentByte;
-  for (int c = 'A'; c <= 'Z'; ++c) t.of[c] = kIdentByte;
-  t.of[static_cast<unsigned char>('_')] = kIdentByte;
-  for (int c = '0'; c <= '9'; ++c) t.of[c] = kDigitByte;
-  return t;
-}
-
-constexpr PlainBytes kPlainBytes = make_plain_bytes();
-
-/// Rust's punctuation characters, as a table of bytes.
-struct PunctBytes {
-  bool of[256];
-};
-
-constexpr PunctBytes make_punct_bytes() {
-  PunctBytes t{};
-  for (char c : std::string_view("=<>!~+-*/%^&|@.,;:#$?'")) t.of[static_cast<unsigned char>(c)] = true;
-  return t;
-}
-
-constexpr PunctBytes kPunctBytes = make_punct_bytes();
-
 enum class Verdict : unsigned char { No, Yes, Unknown };
 
 /// Whether `text` is one token of `kind` in the forms most tokens take,
@@ -86,11 +55,11 @@ Verdict one_plain_token(std::string_view text, TokenKind kind) {
   const char* p = text.data();
   const std::size_t n = text.size();
   if (n == 0) return Verdict::Unknown;
-  const PlainByte first = kPlainBytes.of[static_cast<unsigned char>(p[0])];
+  const syntax::ByteClass first = syntax::kByteClasses.of[static_cast<unsigned char>(p[0])];
   if (kind == TokenKind::Ident) {
-    if (first != kIdentByte) return Verdict::Unknown;
+    if (first != syntax::kIdentStart) return Verdict::Unknown;
     for (std::size_t k = 1; k < n; ++k) {
-      if (kPlainBytes.of[static_cast<unsigned char>(p[k])] == kOtherByte) return Verdict::Unknown;
+      if (!syntax::continues_ident(static_cast<unsigned char>(p[k]))) return Verdict::Unknown;
     }
     return Verdict::Yes;
   }
@@ -99,9 +68,11 @@ Verdict one_plain_token(std::string_view text, TokenKind kind) {
     while (k < n && p[k] != '"') k += p[k] == '\\' ? 2 : 1;
     return k == n - 1 ? Verdict::Yes : Verdict::No;
   }
-  if (first == kDigitByte) {
+  if (first == syntax::kDigit) {
     for (std::size_t k = 1; k < n; ++k) {
-      if (kPlainBytes.of[static_cast<unsigned char>(p[k])] != kDigitByte && p[k] != '_') return Verdict::Unknown;
+      if (syntax::kByteClasses.of[static_cast<unsigned char>(p[k])] != syntax::kDigit && p[k] != '_') {
+        return Verdict::Unknown;
+      }
     }
     return Verdict::Yes;
   }
@@ -151,7 +122,8 @@ std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_cou
         if (t.extent != 0) return at_token(i, "extent on a token that is no delimiter");
         break;
       case TokenKind::Punct:
-        if (!kPunctBytes.of[static_cast<unsigned char>(t.punct)]) return at_token(i, "not a punctuation character");
+        if (!syntax::is_punct_byte(static_cast<unsigned char>(t.punct)))
+          return at_token(i, "not a punctuation character");
         if (t.extent != 0) return at_token(i, "extent on a token that is no delimiter");
         if (t.punct == '\'' && (t.spacing != Spacing::Joint || i + 1 == count || !toks[i + 1].is_ident())) {
           return at_token(i, "`'` that starts no lifetime (a joint `'` followed by an identifier)");
@@ -328,7 +300,7 @@ void write_compact_records(TokenView tokens, std::uint8_t*& out) {
 
 }  // namespace
 
-bool is_wire_punct(char c) { return kPunctBytes.of[static_cast<unsigned char>(c)]; }
+bool is_wire_punct(char c) { return syntax::is_punct_byte(static_cast<unsigned char>(c)); }
 
 Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kWireHeaderSize) {

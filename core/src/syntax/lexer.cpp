@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/always_inline.hpp"
+#include "syntax/byte_class.hpp"
 #include "syntax/literal.hpp"
 #include "syntax/unicode_xid.hpp"
 #include "syntax/utf8.hpp"
@@ -15,42 +16,9 @@
 namespace feldane::syntax {
 namespace {
 
-bool is_punct_char(char c) {
-  switch (c) {
-    case '~':
-    case '!':
-    case '@':
-    case '#':
-    case '$':
-    case '%':
-    case '^':
-    case '&':
-    case '*':
-    case '-':
-    case '=':
-    case '+':
-    case '|':
-    case ';':
-    case ':':
-    case ',':
-    case '<':
-    case '.':
-    case '>':
-    case '/':
-    case '?':
-    case '\'':
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_punct_char(char c) { return is_punct_byte(static_cast<unsigned char>(c)); }
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-/// An ASCII character that continues an identifier.
-bool is_ascii_ident_continue(unsigned char b) {
-  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
-}
 
 bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -199,7 +167,7 @@ class Lexer {
     while (k < s_.size()) {
       const auto b = static_cast<unsigned char>(s_[k]);
       if (b < 0x80) {
-        if (!is_ascii_ident_continue(b)) break;
+        if (!continues_ident(b)) break;
         ++k;
         continue;
       }
@@ -516,33 +484,6 @@ class Lexer {
 }  // namespace
 
 namespace {
-
-/// What an ASCII byte can be in a plain fragment (see `lex_plain_fragment`).
-enum ByteClass : unsigned char { kUnusual, kSpace, kIdentStart, kDigit, kPunct, kOpen, kClose, kQuote };
-
-struct ByteClasses {
-  ByteClass of[256];
-};
-
-constexpr ByteClasses make_byte_classes() {
-  ByteClasses t{};
-  for (int c = 'a'; c <= 'z'; ++c) t.of[c] = kIdentStart;
-  for (int c = 'A'; c <= 'Z'; ++c) t.of[c] = kIdentStart;
-  t.of[static_cast<unsigned char>('_')] = kIdentStart;
-  for (int c = '0'; c <= '9'; ++c) t.of[c] = kDigit;
-  for (char c : {' ', '\t', '\n', '\r'}) t.of[static_cast<unsigned char>(c)] = kSpace;
-  for (char c : std::string_view("~!@#$%^&*-=+|;:,<.>/?")) t.of[static_cast<unsigned char>(c)] = kPunct;
-  for (char c : {'(', '[', '{'}) t.of[static_cast<unsigned char>(c)] = kOpen;
-  for (char c : {')', ']', '}'}) t.of[static_cast<unsigned char>(c)] = kClose;
-  t.of[static_cast<unsigned char>('"')] = kQuote;
-  return t;
-}
-
-constexpr ByteClasses kByteClasses = make_byte_classes();
-
-FELDANE_ALWAYS_INLINE bool continues_ident(unsigned char b) {
-  return kByteClasses.of[b] == kIdentStart || kByteClasses.of[b] == kDigit;
-}
 
 /// The byte at `k` of the `n` bytes at `p`, 0 past them.
 FELDANE_ALWAYS_INLINE unsigned char byte_at(const char* p, std::size_t n, std::size_t k) {
