@@ -49,8 +49,13 @@ class Expected {
       std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>;
 
  public:
-  Expected(T value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
-  Expected(E error) : ok_(false) { ::new (static_cast<void*>(&error_)) E(std::move(error)); }
+  // By reference, not by value: a caller's `return value;` or `return
+  // std::move(r).error();` then moves straight into place, with no
+  // temporary to destroy (and no cleanup for it) at every return.
+  Expected(T&& value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
+  Expected(const T& value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(value); }
+  Expected(E&& error) : ok_(false) { ::new (static_cast<void*>(&error_)) E(std::move(error)); }
+  Expected(const E& error) : ok_(false) { ::new (static_cast<void*>(&error_)) E(error); }
 
   Expected(const Expected& other) : ok_(other.ok_) {
     if (ok_) {
