@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/box.hpp"
 #include "base/expected.hpp"
 #include "syntax/token.hpp"
 
@@ -16,22 +17,26 @@ struct ParseMessage {
   Span span;
 };
 
+/// The messages are kept behind one pointer: every fallible parse step
+/// moves its error outward, and a pointer moves in one word.
 class ParseError {
  public:
-  ParseError(Span span, std::string message) { messages_.push_back({std::move(message), span}); }
+  ParseError(Span span, std::string message) : messages_(std::vector<ParseMessage>{}) {
+    messages_->push_back({std::move(message), span});
+  }
 
   /// Adds the messages of `other` after this error's own.
   void combine(ParseError other) {
-    for (auto& m : other.messages_) messages_.push_back(std::move(m));
+    for (auto& m : *other.messages_) messages_->push_back(std::move(m));
   }
 
-  const std::vector<ParseMessage>& messages() const { return messages_; }
+  const std::vector<ParseMessage>& messages() const { return *messages_; }
   /// The first message's text and span.
-  const std::string& message() const { return messages_.front().message; }
-  Span span() const { return messages_.front().span; }
+  const std::string& message() const { return messages_->front().message; }
+  Span span() const { return messages_->front().span; }
 
  private:
-  std::vector<ParseMessage> messages_;  // never empty
+  Box<std::vector<ParseMessage>> messages_;  // never empty
 };
 
 template <class T>
