@@ -106,6 +106,10 @@ void TextStore::take(TextStore&& other) {
   other.chunks_ = nullptr;
 }
 
+TokenStream::TokenStream(TokenStream&&) noexcept = default;
+TokenStream& TokenStream::operator=(TokenStream&&) noexcept = default;
+TokenStream::~TokenStream() = default;
+
 TokenStream::TokenStream(const TokenStream& other) { append(other.view()); }
 
 TokenStream& TokenStream::operator=(const TokenStream& other) {

@@ -216,12 +216,15 @@ struct TokenStream {
   std::vector<Token> tokens;
   TextStore texts;
 
+  // Defined once, in token.cpp: nodes and builders move and destroy
+  // streams everywhere, and a call each is less code than the vector's
+  // and the store's members at every place.
   TokenStream() = default;
-  TokenStream(TokenStream&&) noexcept = default;
-  TokenStream& operator=(TokenStream&&) noexcept = default;
+  TokenStream(TokenStream&&) noexcept;
+  TokenStream& operator=(TokenStream&&) noexcept;
   TokenStream(const TokenStream& other);
   TokenStream& operator=(const TokenStream& other);
-  ~TokenStream() = default;
+  ~TokenStream();
 
   bool empty() const { return tokens.empty(); }
   std::size_t size() const { return tokens.size(); }
