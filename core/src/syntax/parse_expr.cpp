@@ -27,22 +27,28 @@ std::optional<BinOp> peek_binop(const Cursor& c) {
   if (t->is_ident("as")) return BinOp{Prec::Cast, 0, Kind::Cast};
   if (t->kind != TokenKind::Punct) return std::nullopt;
   // Compound assignment first, then the longer operators before their
-  // prefixes.
-  for (std::string_view op : {"<<=", ">>="}) {
-    if (c.peek_op(op)) return BinOp{Prec::Assign, 3, Kind::Binary, true};
+  // prefixes. A table, tried in order: one loop instead of a test and a
+  // result written out for each operator.
+  struct Row {
+    std::string_view op;
+    BinOp bin;
+  };
+  static constexpr Row kOps[] = {
+      {"<<=", {Prec::Assign, 3, Kind::Binary, true}}, {">>=", {Prec::Assign, 3, Kind::Binary, true}},
+      {"..=", {Prec::Range, 3, Kind::Range}},         {"...", {Prec::Range, 3, Kind::Range}},
+      {"..", {Prec::Range, 2, Kind::Range}},          {"+=", {Prec::Assign, 2, Kind::Binary, true}},
+      {"-=", {Prec::Assign, 2, Kind::Binary, true}},  {"*=", {Prec::Assign, 2, Kind::Binary, true}},
+      {"/=", {Prec::Assign, 2, Kind::Binary, true}},  {"%=", {Prec::Assign, 2, Kind::Binary, true}},
+      {"^=", {Prec::Assign, 2, Kind::Binary, true}},  {"&=", {Prec::Assign, 2, Kind::Binary, true}},
+      {"|=", {Prec::Assign, 2, Kind::Binary, true}},  {"||", {Prec::Or, 2, Kind::Binary}},
+      {"&&", {Prec::And, 2, Kind::Binary}},           {"==", {Prec::Compare, 2, Kind::Binary}},
+      {"!=", {Prec::Compare, 2, Kind::Binary}},       {"<=", {Prec::Compare, 2, Kind::Binary}},
+      {">=", {Prec::Compare, 2, Kind::Binary}},       {"<<", {Prec::Shift, 2, Kind::Binary}},
+      {">>", {Prec::Shift, 2, Kind::Binary}},
+  };
+  for (const Row& row : kOps) {
+    if (c.peek_op(row.op)) return row.bin;
   }
-  if (c.peek_op("..=")) return BinOp{Prec::Range, 3, Kind::Range};
-  if (c.peek_op("...")) return BinOp{Prec::Range, 3, Kind::Range};
-  if (c.peek_op("..")) return BinOp{Prec::Range, 2, Kind::Range};
-  for (std::string_view op : {"+=", "-=", "*=", "/=", "%=", "^=", "&=", "|="}) {
-    if (c.peek_op(op)) return BinOp{Prec::Assign, 2, Kind::Binary, true};
-  }
-  if (c.peek_op("||")) return BinOp{Prec::Or, 2, Kind::Binary};
-  if (c.peek_op("&&")) return BinOp{Prec::And, 2, Kind::Binary};
-  for (std::string_view op : {"==", "!=", "<=", ">="}) {
-    if (c.peek_op(op)) return BinOp{Prec::Compare, 2, Kind::Binary};
-  }
-  if (c.peek_op("<<") || c.peek_op(">>")) return BinOp{Prec::Shift, 2, Kind::Binary};
   if (c.peek_op("=>")) return std::nullopt;
   switch (t->punct) {
     case '=':
@@ -69,9 +75,10 @@ std::optional<BinOp> peek_binop(const Cursor& c) {
 }
 
 bool is_expr_keyword(std::string_view w) {
-  for (std::string_view k :
-       {"async",  "break", "const", "continue", "crate", "false", "for",    "if",    "let",   "loop", "match",  "move",
-        "return", "self",  "Self",  "static",   "super", "true",  "unsafe", "while", "yield", "try",  "become", "_"}) {
+  static constexpr std::string_view kWords[] = {
+      "async",  "break", "const", "continue", "crate", "false", "for",    "if",    "let",   "loop", "match",  "move",
+      "return", "self",  "Self",  "static",   "super", "true",  "unsafe", "while", "yield", "try",  "become", "_"};
+  for (std::string_view k : kWords) {
     if (w == k) return true;
   }
   return false;
