@@ -183,6 +183,9 @@ class ExprParser {
     e.tokens = tokens_of(c_.since(start));
     return e;
   }
+  /// `finish` as the result of a parse: made here once, so that the many
+  /// `return done(...)` move no node and destroy none.
+  ParseResult<Expr> done(Kind kind, std::size_t start) { return finish(kind, start); }
 
   ParseResult<Expr> prefix_range(bool allow_struct) {
     const std::size_t start = c_.position();
@@ -191,7 +194,7 @@ class ExprParser {
       auto rhs = binary(Prec::Or, allow_struct);
       if (!rhs) return rhs;
     }
-    return finish(Kind::Range, start);
+    return done(Kind::Range, start);
   }
 
   ParseResult<Expr> unary(bool allow_struct) {
@@ -208,7 +211,7 @@ class ExprParser {
       c_.advance();
       auto operand = unary(allow_struct);
       if (!operand) return operand;
-      return finish(Kind::Unary, start);
+      return done(Kind::Unary, start);
     }
     if (t->is_punct('&')) {
       c_.advance();
@@ -223,7 +226,7 @@ class ExprParser {
       }
       auto operand = unary(allow_struct);
       if (!operand) return operand;
-      return finish(kind, start);
+      return done(kind, start);
     }
     if (c_.peek_op("..")) return prefix_range(allow_struct);
     return postfix(allow_struct, start);
@@ -327,12 +330,12 @@ class ExprParser {
       c_.advance();
       c_.eat_ident("move");
       c_.advance();
-      return finish(Kind::Async, start);
+      return done(Kind::Async, start);
     }
     if (t->is_ident("try") && t1 && t1->is_open(Delimiter::Brace)) {
       c_.advance();
       c_.advance();
-      return finish(Kind::TryBlock, start);
+      return done(Kind::TryBlock, start);
     }
     if (starts_closure()) return closure(allow_struct);
     if (t->is_ident("builtin") && t1 && t1->is_punct('#')) {
@@ -342,7 +345,7 @@ class ExprParser {
       if (!name) return std::move(name).error();
       if (!peek_group(c_, Delimiter::Parenthesis)) return c_.expected("`(`");
       c_.advance();
-      return finish(Kind::Verbatim, start);
+      return done(Kind::Verbatim, start);
     }
     if (t->is_punct('<') || c_.peek_op("::") ||
         (t->is_ident() && (!is_keyword(t->text) || t->text == "self" || t->text == "Self" || t->text == "super" ||
@@ -353,7 +356,7 @@ class ExprParser {
     if (t->is_open(Delimiter::Bracket)) return array_or_repeat();
     if (t->is_open(Delimiter::Brace)) {
       c_.advance();
-      return finish(Kind::Block, start);
+      return done(Kind::Block, start);
     }
     if (t->is_ident("break")) {
       c_.advance();
@@ -363,7 +366,7 @@ class ExprParser {
       }
       auto value = optional_value(allow_struct);
       if (!value) return std::move(value).error();
-      return finish(Kind::Break, start);
+      return done(Kind::Break, start);
     }
     if (t->is_ident("continue")) {
       c_.advance();
@@ -371,14 +374,14 @@ class ExprParser {
         c_.advance();
         c_.advance();
       }
-      return finish(Kind::Continue, start);
+      return done(Kind::Continue, start);
     }
     if (t->is_ident("return") || t->is_ident("yield") || t->is_ident("become")) {
       const Kind kind = t->is_ident("return") ? Kind::Return : t->is_ident("yield") ? Kind::Yield : Kind::Verbatim;
       c_.advance();
       auto value = optional_value(allow_struct);
       if (!value) return std::move(value).error();
-      return finish(kind, start);
+      return done(kind, start);
     }
     if (t->is_ident("let")) {
       c_.advance();
@@ -389,14 +392,14 @@ class ExprParser {
       // The scrutinee binds tighter than `&&`, so `let` chains split there.
       auto scrutinee = binary(Prec::Compare, false);
       if (!scrutinee) return scrutinee;
-      return finish(Kind::Let, start);
+      return done(Kind::Let, start);
     }
     if (t->is_ident("if")) return if_expr();
     if (t->is_ident("while")) {
       c_.advance();
       auto r = cond_then_block();
       if (!r) return std::move(r).error();
-      return finish(Kind::While, start);
+      return done(Kind::While, start);
     }
     if (t->is_ident("for")) {
       c_.advance();
@@ -405,29 +408,29 @@ class ExprParser {
       if (!c_.eat_ident("in")) return c_.expected("`in`");
       auto r = cond_then_block();
       if (!r) return std::move(r).error();
-      return finish(Kind::ForLoop, start);
+      return done(Kind::ForLoop, start);
     }
     if (t->is_ident("loop")) {
       c_.advance();
       auto b = expect_block(c_);
       if (!b) return std::move(b).error();
-      return finish(Kind::Loop, start);
+      return done(Kind::Loop, start);
     }
     if (t->is_ident("match")) {
       c_.advance();
       auto r = cond_then_block();
       if (!r) return std::move(r).error();
-      return finish(Kind::Match, start);
+      return done(Kind::Match, start);
     }
     if ((t->is_ident("unsafe") || t->is_ident("const")) && t1 && t1->is_open(Delimiter::Brace)) {
       c_.advance();
       c_.advance();
-      return finish(t->is_ident("unsafe") ? Kind::Unsafe : Kind::Const, start);
+      return done(t->is_ident("unsafe") ? Kind::Unsafe : Kind::Const, start);
     }
     if (c_.peek_op("..")) return prefix_range(allow_struct);
     if (t->is_ident("_")) {
       c_.advance();
-      return finish(Kind::Infer, start);
+      return done(Kind::Infer, start);
     }
     if (peek_lifetime(c_)) return labeled();
     return c_.expected("expression");
@@ -481,7 +484,7 @@ class ExprParser {
       auto body = binary(Prec::Any, allow_struct);
       if (!body) return body;
     }
-    return finish(Kind::Closure, start);
+    return done(Kind::Closure, start);
   }
 
   ParseResult<Expr> path_like(bool allow_struct) {
@@ -512,7 +515,7 @@ class ExprParser {
     const std::size_t start = c_.position();
     Cursor inner = c_.group_cursor();
     c_.advance();
-    if (inner.eof()) return finish(Kind::Tuple, start);
+    if (inner.eof()) return done(Kind::Tuple, start);
     auto first = parse_expr_with(inner, true);
     if (!first) return first;
     if (inner.eof()) {
@@ -527,14 +530,14 @@ class ExprParser {
       auto elem = parse_expr_with(inner, true);
       if (!elem) return elem;
     }
-    return finish(Kind::Tuple, start);
+    return done(Kind::Tuple, start);
   }
 
   ParseResult<Expr> array_or_repeat() {
     const std::size_t start = c_.position();
     Cursor inner = c_.group_cursor();
     c_.advance();
-    if (inner.eof()) return finish(Kind::Array, start);
+    if (inner.eof()) return done(Kind::Array, start);
     auto first = parse_expr_with(inner, true);
     if (!first) return first;
     if (inner.peek_punct(';')) {
@@ -542,7 +545,7 @@ class ExprParser {
       auto len = parse_expr_with(inner, true);
       if (!len) return len;
       if (!inner.eof()) return inner.expected("`]`");
-      return finish(Kind::Repeat, start);
+      return done(Kind::Repeat, start);
     }
     while (!inner.eof()) {
       if (!inner.peek_punct(',')) return inner.expected("`,` or `]`");
@@ -551,7 +554,7 @@ class ExprParser {
       auto elem = parse_expr_with(inner, true);
       if (!elem) return elem;
     }
-    return finish(Kind::Array, start);
+    return done(Kind::Array, start);
   }
 
   ParseResult<Unit> optional_value(bool allow_struct) {
@@ -580,7 +583,7 @@ class ExprParser {
       if (!b) return std::move(b).error();
       break;
     }
-    return finish(Kind::If, start);
+    return done(Kind::If, start);
   }
 
   /// `'label: loop {}` and the like.
@@ -616,7 +619,7 @@ class ExprParser {
     } else {
       return c_.expected("`loop`, `while`, `for` or a block after a label");
     }
-    return finish(kind, start);
+    return done(kind, start);
   }
 
   Cursor& c_;
