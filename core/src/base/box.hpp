@@ -14,7 +14,10 @@ namespace feldane {
 template <class T>
 class Box {
  public:
-  Box(T value) : p_(new T(std::move(value))) {}
+  // By reference, not by value: a value given moves once, onto the heap,
+  // with no emptied parameter left to destroy at the caller.
+  Box(T&& value) : p_(new T(std::move(value))) {}
+  Box(const T& value) : p_(new T(value)) {}
   Box(const Box& other) : p_(new T(*other.p_)) {}
   Box(Box&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   Box& operator=(const Box& other) {

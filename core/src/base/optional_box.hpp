@@ -18,7 +18,9 @@ class OptionalBox {
 
   OptionalBox() = default;
   OptionalBox(std::nullopt_t) {}
-  OptionalBox(T value) : p_(new T(std::move(value))) {}
+  // By reference, as in `Box`: the value moves once, onto the heap.
+  OptionalBox(T&& value) : p_(new T(std::move(value))) {}
+  OptionalBox(const T& value) : p_(new T(value)) {}
   OptionalBox(const OptionalBox& other) : p_(other.p_ ? new T(*other.p_) : nullptr) {}
   OptionalBox(OptionalBox&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   OptionalBox& operator=(const OptionalBox& other) {
