@@ -95,17 +95,25 @@ void params_to_tokens(TokenStream& out, const Generics& g, F&& each) {
 }  // namespace
 
 // The special members of the recursive nodes, defined once (see ast.hpp).
-// A copy assignment is a copy and a move: no member-by-member assignment
-// code (nor vector assignment) besides the copy constructor's.
-#define FELDANE_SYNTAX_NODE_DEFAULTS(Node)          \
-  Node::Node() = default;                           \
-  Node::Node(const Node&) = default;                \
-  Node::Node(Node&&) noexcept = default;            \
-  Node& Node::operator=(const Node& other) {        \
-    if (this != &other) *this = Node(other);        \
-    return *this;                                   \
-  }                                                 \
-  Node& Node::operator=(Node&&) noexcept = default; \
+// A copy assignment is a copy and a move, and a move assignment the end of
+// the old node and a move construction in its place: no member-by-member
+// assignment code (nor vector, string or optional assignment) besides the
+// constructors'.
+#define FELDANE_SYNTAX_NODE_DEFAULTS(Node)       \
+  Node::Node() = default;                        \
+  Node::Node(const Node&) = default;             \
+  Node::Node(Node&&) noexcept = default;         \
+  Node& Node::operator=(const Node& other) {     \
+    if (this != &other) *this = Node(other);     \
+    return *this;                                \
+  }                                              \
+  Node& Node::operator=(Node&& other) noexcept { \
+    if (this != &other) {                        \
+      this->~Node();                             \
+      new (this) Node(std::move(other));         \
+    }                                            \
+    return *this;                                \
+  }                                              \
   Node::~Node() = default
 
 FELDANE_SYNTAX_NODE_DEFAULTS(AngleBracketedArgs);
