@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace feldane {
@@ -19,7 +20,8 @@ class Stop : public std::exception {
   std::string message_;
 };
 
-/// Stops the current derive with `message`.
-[[noreturn]] inline void stop(std::string message) { throw Stop(std::move(message)); }
+/// Stops the current derive with `message`. A view, so that the many stops
+/// with a literal text build no string where they are written.
+[[noreturn]] inline void stop(std::string_view message) { throw Stop(std::string(message)); }
 
 }  // namespace feldane

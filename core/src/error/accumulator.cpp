@@ -13,7 +13,7 @@ Accumulator::~Accumulator() noexcept(false) {
   std::string message = "feldane::error::Accumulator dropped without being finished";
   if (!errors_->empty()) message += ". " + std::to_string(errors_->size()) + " errors were lost.";
   errors_.reset();
-  stop(std::move(message));
+  stop(message);
 }
 
 std::vector<Error>& Accumulator::errors() {

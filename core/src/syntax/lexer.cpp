@@ -158,8 +158,8 @@ class Lexer {
     return span(a, b);
   }
 
-  ParseError error_at(std::size_t start, std::size_t end, std::string message) {
-    return ParseError(Span::of(span(start, end)), std::move(message));
+  ParseError error_at(std::size_t start, std::size_t end, std::string_view message) {
+    return ParseError(Span::of(span(start, end)), std::string(message));
   }
 
   /// End of the identifier-continue run starting at `k`.

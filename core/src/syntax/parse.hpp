@@ -85,7 +85,7 @@ class Cursor {
   /// An error at the next token (or at the end span): "expected {what}" when
   /// tokens remain, "unexpected end of input, expected {what}" at the end.
   ParseError expected(std::string_view what) const;
-  ParseError error(std::string message) const;
+  ParseError error(std::string_view message) const;
 
  private:
   /// The index of the first token at or after `i` that is no invisible

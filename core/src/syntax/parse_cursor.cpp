@@ -137,7 +137,7 @@ ParseError Cursor::expected(std::string_view what) const {
   return ParseError(next_span(), std::move(msg));
 }
 
-ParseError Cursor::error(std::string message) const { return ParseError(next_span(), std::move(message)); }
+ParseError Cursor::error(std::string_view message) const { return ParseError(next_span(), std::string(message)); }
 
 ParseResult<Unit> check_balanced(TokenView tokens) {
   std::vector<std::size_t> open;
