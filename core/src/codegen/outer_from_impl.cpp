@@ -59,11 +59,11 @@ syntax::Generics compute_impl_bounds(const syntax::Path& bound, syntax::Generics
       if (!trailing_plus) b.text("+");
       b.tokens(added.tokens);
       p->tokens.append(std::move(b).finish());
-      p->bounds.push_back(added);
+      p->bounds.push_back(syntax::TypeParamBound(added));
       continue;
     }
     param.type.colon = true;
-    param.type.bounds.push_back(added);
+    param.type.bounds.push_back(syntax::TypeParamBound(added));
   }
   return generics;
 }
@@ -78,7 +78,8 @@ void open_impl(const TraitImpl& base, const syntax::Path& trait_path, const synt
     // The container's own predicates stand in for the inferred bounds.
     bounded = *base.generics;
     if (!bounded.where_clause) bounded.where_clause.emplace();
-    for (const syntax::WherePredicate& p : *base.bound) bounded.where_clause->predicates.push_back(p);
+    for (const syntax::WherePredicate& p : *base.bound)
+      bounded.where_clause->predicates.push_back(syntax::WherePredicate(p));
     generics = &bounded;
   } else if (base.generics->has_params()) {
     bounded = compute_impl_bounds(trait_bound, *base.generics, base.used_type_params());

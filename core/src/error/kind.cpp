@@ -64,7 +64,7 @@ std::string ErrorUnknownField::hint(bool names) const {
   // (a skipped variant, say).
   const std::string key = util::unraw_name(name);
   for (const std::string& alt : alternates) {
-    if (util::unraw_name(alt) != key) written.push_back(names ? written_name(alt) : alt);
+    if (util::unraw_name(alt) != key) written.push_back(names ? written_name(alt) : std::string(alt));
   }
   sort_unique(written);
   for (std::size_t i = 0; i < written.size(); ++i)

@@ -194,7 +194,7 @@ class Lexer {
       out_.push(t);
     } else {
       t.text = TokenText::fixed(t.text);
-      out_.tokens.push_back(t);
+      out_.tokens.push_back(std::move(t));
     }
   }
 
@@ -418,10 +418,10 @@ class Lexer {
     open.delimiter = Delimiter::Bracket;
     open.span = h;
     open.extent = extent;
-    out_.tokens.push_back(open);
+    out_.tokens.push_back(Token(open));
     Token doc = Token::ident("doc", h);
     doc.text = TokenText::fixed("doc");
-    out_.tokens.push_back(doc);
+    out_.tokens.push_back(std::move(doc));
     out_.tokens.push_back(Token::punct_char('=', Spacing::Alone, h));
     out_.push_literal(quote_string(text), h);
     Token close = open;
@@ -568,7 +568,7 @@ bool lex_plain_fragment(std::string_view text, SpanHandle span, TokenStream& out
       default:
         return give_up();
     }
-    out.tokens.push_back(t);
+    out.tokens.push_back(std::move(t));
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/always_inline.hpp"
@@ -236,7 +237,7 @@ struct TokenStream {
   void append(TokenStream&& other);
   void push(Token t) {
     if (!t.text.is_fixed() && !t.text.empty()) t.text = texts.keep(t.text);
-    tokens.push_back(t);
+    tokens.push_back(std::move(t));
   }
   void push_ident(std::string_view text, SpanHandle span) { push(Token::ident(text, span)); }
   void push_literal(std::string_view text, SpanHandle span) { push(Token::literal(text, span)); }
