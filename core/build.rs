@@ -14,7 +14,14 @@
 //! The compilers run side by side, one per job token: the first on the
 //! token cargo gives every build script, each further one on a token taken
 //! from cargo's jobserver (see `jobserver`), so that a build on two CPUs
-//! runs two compilers, or one next to another crate, never more.
+//! runs two compilers, or one next to another crate, never more. The files
+//! are a work queue (see `queue`): the build script's own token compiles
+//! one file after another, costliest first, without waiting for the
+//! others' tokens, which cargo frees only when it has no other crate to
+//! build; a thread still waiting when no file is left stops, and a token
+//! that comes then goes back at once. Where waiting for a token cannot
+//! stop (a jobserver pipe outside Linux, say), each file waits for a token
+//! of its own (see `compile_side_by_side`).
 //!
 //! The compiler, its flags and the archiver are found in the environment
 //! as C and C++ build scripts commonly find them (see `toolchain`); the
@@ -45,6 +52,8 @@
 
 #[path = "compile/jobserver.rs"]
 mod jobserver;
+#[path = "compile/queue.rs"]
+mod queue;
 #[path = "compile/toolchain.rs"]
 mod toolchain;
 
@@ -631,6 +640,16 @@ fn main() {
     }
 
     match jobserver {
+        Some(jobserver) if jobserver.can_stop_waiting() => {
+            // A compiler on each token there is, up to one per file.
+            let mut helpers = if jobs < commands.len() {
+                jobs
+            } else {
+                commands.len()
+            };
+            helpers = helpers.saturating_sub(1);
+            queue::run(jobserver, commands, helpers, run_compiler);
+        }
         Some(jobserver) => compile_side_by_side(commands, jobserver),
         None => {
             for command in &commands {
@@ -667,7 +686,8 @@ struct Shared {
     total: usize,
 }
 
-/// Runs the compilers side by side, one thread each, heaviest first. The
+/// Runs the compilers side by side, one thread each, heaviest first, where
+/// the jobserver's waiting cannot stop (see `queue` for the rest). The
 /// first runs on the build script's own token, each other waits for a
 /// token from the jobserver. Each gives its token back when it is done, but
 /// the last to finish: the first thread, having no token of its own, gives
