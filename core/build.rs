@@ -127,10 +127,17 @@ fn fastest_first(level: &str) -> usize {
 /// The headers cost about 1.1 s of CPU per file (g++ 12, -Og: the standard
 /// ones 0.65 s, the engine's 0.45 s). A precompiled header of them all does
 /// not pay: g++ took 4.4 s to make it (106 MB), and it saved 0.35 s in each
-/// file that used it. Three files instead of four with -j4 made the cold
-/// build of a macro crate (`bench/derive-feldane`) 0.98 times as long
-/// (0.89 to 1.21 in 5 paired runs): no gain beyond the noise.
-const MAX_UNITS: usize = 4;
+/// file that used it.
+///
+/// Measured on the cold build of a macro crate (`bench/derive-feldane`,
+/// medians of 7 paired runs' ratios): with -j4 cargo frees two tokens for
+/// the engine at once and the third only when syn and the rest are built,
+/// after the engine's compilers; so four files ran as three and then one,
+/// and three files made the build 0.91 times as long as four (0.77 to
+/// 1.06) in 0.95 times the CPU. With -j2 the second token comes when syn
+/// is built, two files are best: three made no difference (1.00), four
+/// made the build 1.15 times as long.
+const MAX_UNITS: usize = 3;
 
 /// The parts joined into one string.
 fn cat(parts: &[&str]) -> String {
