@@ -66,25 +66,34 @@ use toolchain::Toolchain;
 /// The optimization level of each source directory, by its first path
 /// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
 /// follows `-O` (`"1"`, `"g"`); MSVC, which has no `-Og`, compiles `"g"`
-/// at `/O1`.
+/// at `/O1`, and `"0"` too.
 ///
-/// Every directory is at -Og. Chosen by measurement (g++ 12, x86-64; CPU
-/// seconds of the compiler and the engine's run time on `examples/bench.rs`
-/// through the C entry, `feldane-bench` linked from objects built with
-/// these flags, paired runs). `syntax` and `bridge`, which every token of
-/// input and output goes through, were at -O1: at -Og they compile in 0.63
+/// `syntax` and `bridge`, which every token of input and output goes
+/// through, are at -Og, every other directory at -O0. Chosen by
+/// measurement (g++ 12, x86-64; CPU seconds of the compiler and the
+/// engine's run time on `examples/bench.rs` through the C entry,
+/// `feldane-bench` linked from objects built with these flags, paired
+/// runs). `syntax` and `bridge` were at -O1: at -Og they compile in 0.63
 /// times the CPU (their unity file of a build with -j2: 3.5 s against 5.5
 /// s), and g++'s -Og inlines nothing but what must be, which made the
 /// engine run 1.4 times as long. With the hot loops written to need no
 /// inlining (raw pointers and byte tables, a few one-line accessors forced
-/// inline), the engine all at -Og runs as fast as with those two at -O1
-/// (1.02x), in about 0.4 of the time the release before took (0.32 to
-/// 0.40x as built with -j2 and -j4), and one level lets the unity files of
-/// a build weigh the same. Elsewhere -Og compiled 10 to 35 % faster than
-/// -O1 and ran within the noise of it. -O0 compiled no faster than -Og;
+/// inline), the engine all at -Og ran as fast as with those two at -O1
+/// (1.02x), in about 0.4 of the time the release before took. Elsewhere
+/// -Og compiled 10 to 35 % faster than -O1 and ran within the noise of it;
 /// -O2 ran the engine 5 % faster than -O1 and compiled 30 to 45 % longer.
-/// (Clang's -Og is its -O1.) A directory goes back to -O1 here when
-/// measurement says it pays.
+/// (Clang's -Og is its -O1.)
+///
+/// The directories other than `syntax` and `bridge` at -O0 instead of -Og:
+/// the engine's unity files of a build with -j2 compile in 0.93 times the
+/// CPU (0.72 to 1.08, 7 paired runs), and a cold build of a macro crate
+/// (`bench/derive-feldane`) takes 0.93 and 0.95 times as long with -j4 (9
+/// and 7 paired runs), 0.97 and 0.99 times with -j2; the engine runs 1.47
+/// and 1.54 times as long (11 paired runs each, built with -j2 and -j4:
+/// 0.78 ms against 1.09 ms and 0.66 against 1.01 for every derive of
+/// `examples/bench.rs`), within what it may take (2.3 ms, 1.6 aimed at).
+/// All at -O0 it ran 3.6 ms: too slow. A directory goes back to -Og, or
+/// further, when measurement says it pays.
 ///
 /// The third column is what a byte of the directory's sources costs to
 /// compile against the others (`weights` counts bytes), so that the unity
@@ -93,17 +102,17 @@ use toolchain::Toolchain;
 /// the parser's sources costs about twice what one of the rest does.
 const LEVELS: &[(&str, &str, u64)] = &[
     ("bridge", "g", 4),
-    ("codegen", "g", 4),
-    ("derive", "g", 4),
-    ("error", "g", 4),
-    ("meta", "g", 4),
-    ("options", "g", 4),
+    ("codegen", "0", 4),
+    ("derive", "0", 4),
+    ("error", "0", 4),
+    ("meta", "0", 4),
+    ("options", "0", 4),
     ("syntax", "g", 8),
-    ("usage", "g", 4),
-    ("util", "g", 4),
+    ("usage", "0", 4),
+    ("util", "0", 4),
 ];
 /// The level and cost of a byte of any other directory.
-const DEFAULT_LEVEL: (&str, u64) = ("g", 4);
+const DEFAULT_LEVEL: (&str, u64) = ("0", 4);
 
 /// The levels in the order of the archive: the more optimized, the
 /// earlier (see `main`); a level not listed comes last.
