@@ -4,6 +4,12 @@
 //! descriptors, `--jobserver-auth=R,W`, or a named pipe,
 //! `--jobserver-auth=fifo:PATH`. Elsewhere, or when there is none, the
 //! build script has only its own implicit token.
+//!
+//! Waiting for a token can stop (`wait`) where the pipe opens again for
+//! reading as a file description of the client's own, made non-blocking
+//! without touching cargo's: through `/proc/self/fd` on Linux, by its path
+//! for a named pipe; `poll` then waits for a byte a while at a time.
+//! (Declared here, as the build script depends on no crate.)
 
 #[cfg(unix)]
 pub use unix::Client;
@@ -37,6 +43,7 @@ impl Client {
 }
 
 /// What waiting a while for a token brought.
+#[cfg_attr(not(unix), allow(dead_code))]
 pub enum Wait {
     /// A token, the byte read: it goes back with `release`.
     Token(u8),
