@@ -14,7 +14,14 @@
 //! The compilers run side by side, one per job token: the first on the
 //! token cargo gives every build script, each further one on a token taken
 //! from cargo's jobserver (see `jobserver`), so that a build on two CPUs
-//! runs two compilers, or one next to another crate, never more.
+//! runs two compilers, or one next to another crate, never more. The files
+//! are a work queue (see `queue`): the build script's own token compiles
+//! one file after another, costliest first, without waiting for the
+//! others' tokens, which cargo frees only when it has no other crate to
+//! build; a thread still waiting when no file is left stops, and a token
+//! that comes then goes back at once. Where waiting for a token cannot
+//! stop (a jobserver pipe outside Linux, say), each file waits for a token
+//! of its own (see `compile_side_by_side`).
 //!
 //! The compiler, its flags and the archiver are found in the environment
 //! as C and C++ build scripts commonly find them (see `toolchain`); the
@@ -45,6 +52,8 @@
 
 #[path = "compile/jobserver.rs"]
 mod jobserver;
+#[path = "compile/queue.rs"]
+mod queue;
 #[path = "compile/toolchain.rs"]
 mod toolchain;
 
@@ -57,25 +66,34 @@ use toolchain::Toolchain;
 /// The optimization level of each source directory, by its first path
 /// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
 /// follows `-O` (`"1"`, `"g"`); MSVC, which has no `-Og`, compiles `"g"`
-/// at `/O1`.
+/// at `/O1`, and `"0"` too.
 ///
-/// Every directory is at -Og. Chosen by measurement (g++ 12, x86-64; CPU
-/// seconds of the compiler and the engine's run time on `examples/bench.rs`
-/// through the C entry, `feldane-bench` linked from objects built with
-/// these flags, paired runs). `syntax` and `bridge`, which every token of
-/// input and output goes through, were at -O1: at -Og they compile in 0.63
+/// `syntax` and `bridge`, which every token of input and output goes
+/// through, are at -Og, every other directory at -O0. Chosen by
+/// measurement (g++ 12, x86-64; CPU seconds of the compiler and the
+/// engine's run time on `examples/bench.rs` through the C entry,
+/// `feldane-bench` linked from objects built with these flags, paired
+/// runs). `syntax` and `bridge` were at -O1: at -Og they compile in 0.63
 /// times the CPU (their unity file of a build with -j2: 3.5 s against 5.5
 /// s), and g++'s -Og inlines nothing but what must be, which made the
 /// engine run 1.4 times as long. With the hot loops written to need no
 /// inlining (raw pointers and byte tables, a few one-line accessors forced
-/// inline), the engine all at -Og runs as fast as with those two at -O1
-/// (1.02x), in about 0.4 of the time the release before took (0.32 to
-/// 0.40x as built with -j2 and -j4), and one level lets the unity files of
-/// a build weigh the same. Elsewhere -Og compiled 10 to 35 % faster than
-/// -O1 and ran within the noise of it. -O0 compiled no faster than -Og;
+/// inline), the engine all at -Og ran as fast as with those two at -O1
+/// (1.02x), in about 0.4 of the time the release before took. Elsewhere
+/// -Og compiled 10 to 35 % faster than -O1 and ran within the noise of it;
 /// -O2 ran the engine 5 % faster than -O1 and compiled 30 to 45 % longer.
-/// (Clang's -Og is its -O1.) A directory goes back to -O1 here when
-/// measurement says it pays.
+/// (Clang's -Og is its -O1.)
+///
+/// The directories other than `syntax` and `bridge` at -O0 instead of -Og:
+/// the engine's unity files of a build with -j2 compile in 0.93 times the
+/// CPU (0.72 to 1.08, 7 paired runs), and a cold build of a macro crate
+/// (`bench/derive-feldane`) takes 0.93 and 0.95 times as long with -j4 (9
+/// and 7 paired runs), 0.97 and 0.99 times with -j2; the engine runs 1.47
+/// and 1.54 times as long (11 paired runs each, built with -j2 and -j4:
+/// 0.78 ms against 1.09 ms and 0.66 against 1.01 for every derive of
+/// `examples/bench.rs`), within what it may take (2.3 ms, 1.6 aimed at).
+/// All at -O0 it ran 3.6 ms: too slow. A directory goes back to -Og, or
+/// further, when measurement says it pays.
 ///
 /// The third column is what a byte of the directory's sources costs to
 /// compile against the others (`weights` counts bytes), so that the unity
@@ -84,17 +102,17 @@ use toolchain::Toolchain;
 /// the parser's sources costs about twice what one of the rest does.
 const LEVELS: &[(&str, &str, u64)] = &[
     ("bridge", "g", 4),
-    ("codegen", "g", 4),
-    ("derive", "g", 4),
-    ("error", "g", 4),
-    ("meta", "g", 4),
-    ("options", "g", 4),
+    ("codegen", "0", 4),
+    ("derive", "0", 4),
+    ("error", "0", 4),
+    ("meta", "0", 4),
+    ("options", "0", 4),
     ("syntax", "g", 8),
-    ("usage", "g", 4),
-    ("util", "g", 4),
+    ("usage", "0", 4),
+    ("util", "0", 4),
 ];
 /// The level and cost of a byte of any other directory.
-const DEFAULT_LEVEL: (&str, u64) = ("g", 4);
+const DEFAULT_LEVEL: (&str, u64) = ("0", 4);
 
 /// The levels in the order of the archive: the more optimized, the
 /// earlier (see `main`); a level not listed comes last.
@@ -118,10 +136,17 @@ fn fastest_first(level: &str) -> usize {
 /// The headers cost about 1.1 s of CPU per file (g++ 12, -Og: the standard
 /// ones 0.65 s, the engine's 0.45 s). A precompiled header of them all does
 /// not pay: g++ took 4.4 s to make it (106 MB), and it saved 0.35 s in each
-/// file that used it. Three files instead of four with -j4 made the cold
-/// build of a macro crate (`bench/derive-feldane`) 0.98 times as long
-/// (0.89 to 1.21 in 5 paired runs): no gain beyond the noise.
-const MAX_UNITS: usize = 4;
+/// file that used it.
+///
+/// Measured on the cold build of a macro crate (`bench/derive-feldane`,
+/// medians of 7 paired runs' ratios): with -j4 cargo frees two tokens for
+/// the engine at once and the third only when syn and the rest are built,
+/// after the engine's compilers; so four files ran as three and then one,
+/// and three files made the build 0.91 times as long as four (0.77 to
+/// 1.06) in 0.95 times the CPU. With -j2 the second token comes when syn
+/// is built, two files are best: three made no difference (1.00), four
+/// made the build 1.15 times as long.
+const MAX_UNITS: usize = 3;
 
 /// The parts joined into one string.
 fn cat(parts: &[&str]) -> String {
@@ -631,6 +656,16 @@ fn main() {
     }
 
     match jobserver {
+        Some(jobserver) if jobserver.can_stop_waiting() => {
+            // A compiler on each token there is, up to one per file.
+            let mut helpers = if jobs < commands.len() {
+                jobs
+            } else {
+                commands.len()
+            };
+            helpers = helpers.saturating_sub(1);
+            queue::run(jobserver, commands, helpers, run_compiler);
+        }
         Some(jobserver) => compile_side_by_side(commands, jobserver),
         None => {
             for command in &commands {
@@ -667,7 +702,8 @@ struct Shared {
     total: usize,
 }
 
-/// Runs the compilers side by side, one thread each, heaviest first. The
+/// Runs the compilers side by side, one thread each, heaviest first, where
+/// the jobserver's waiting cannot stop (see `queue` for the rest). The
 /// first runs on the build script's own token, each other waits for a
 /// token from the jobserver. Each gives its token back when it is done, but
 /// the last to finish: the first thread, having no token of its own, gives

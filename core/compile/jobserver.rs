@@ -4,6 +4,12 @@
 //! descriptors, `--jobserver-auth=R,W`, or a named pipe,
 //! `--jobserver-auth=fifo:PATH`. Elsewhere, or when there is none, the
 //! build script has only its own implicit token.
+//!
+//! Waiting for a token can stop (`wait`) where the pipe opens again for
+//! reading as a file description of the client's own, made non-blocking
+//! without touching cargo's: through `/proc/self/fd` on Linux, by its path
+//! for a named pipe; `poll` then waits for a byte a while at a time.
+//! (Declared here, as the build script depends on no crate.)
 
 #[cfg(unix)]
 pub use unix::Client;
@@ -25,7 +31,40 @@ impl Client {
         None
     }
 
+    pub fn can_stop_waiting(&self) -> bool {
+        false
+    }
+
+    pub fn wait(&self, _timeout_ms: i32) -> Wait {
+        Wait::Failed
+    }
+
     pub fn release(&self, _token: u8) {}
+}
+
+/// What waiting a while for a token brought.
+#[cfg_attr(not(unix), allow(dead_code))]
+pub enum Wait {
+    /// A token, the byte read: it goes back with `release`.
+    Token(u8),
+    /// None yet.
+    Timeout,
+    /// The jobserver failed, or cannot be waited for so.
+    Failed,
+}
+
+/// Where the first comma of `text` is.
+#[cfg_attr(not(unix), allow(dead_code))]
+fn find_comma(text: &str) -> Option<usize> {
+    let bytes = text.as_bytes();
+    let mut at = 0;
+    while at < bytes.len() {
+        if bytes[at] == b',' {
+            return Some(at);
+        }
+        at += 1;
+    }
+    None
 }
 
 /// The last jobserver argument of make flags, as make itself reads them.
@@ -83,17 +122,24 @@ fn parse_descriptor(text: &str) -> Option<i32> {
 
 #[cfg(unix)]
 mod unix {
-    use std::fs::File;
+    use std::fs::{File, OpenOptions};
     use std::io::{ErrorKind, Read, Write};
     use std::mem::ManuallyDrop;
-    use std::os::unix::fs::FileTypeExt;
-    use std::os::unix::io::FromRawFd;
+    use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+    use std::os::unix::io::{AsRawFd, FromRawFd};
+
+    use super::Wait;
 
     pub struct Client {
         // Descriptors inherited from cargo stay open when the client
         // goes: they are cargo's.
         read: ManuallyDrop<File>,
         write: ManuallyDrop<File>,
+        /// The same pipe opened again for reading, non-blocking (a file
+        /// description of this client's own, so that cargo's descriptors
+        /// and other clients of the pipe keep blocking); `None` where the
+        /// system gives no way to open it so.
+        polled: Option<File>,
     }
 
     /// Whether `file` is a pipe, named or not.
@@ -104,23 +150,97 @@ mod unix {
         }
     }
 
+    /// `O_NONBLOCK` of the systems whose value is known here.
+    #[cfg(all(
+        any(target_os = "linux", target_os = "android"),
+        any(target_arch = "mips", target_arch = "mips64")
+    ))]
+    const O_NONBLOCK: Option<i32> = Some(0x80);
+    #[cfg(all(
+        any(target_os = "linux", target_os = "android"),
+        any(target_arch = "sparc", target_arch = "sparc64")
+    ))]
+    const O_NONBLOCK: Option<i32> = Some(0x4000);
+    #[cfg(all(
+        any(target_os = "linux", target_os = "android"),
+        not(any(
+            target_arch = "mips",
+            target_arch = "mips64",
+            target_arch = "sparc",
+            target_arch = "sparc64"
+        ))
+    ))]
+    const O_NONBLOCK: Option<i32> = Some(0o4000);
+    #[cfg(any(
+        target_os = "macos",
+        target_os = "ios",
+        target_os = "freebsd",
+        target_os = "netbsd",
+        target_os = "openbsd",
+        target_os = "dragonfly"
+    ))]
+    const O_NONBLOCK: Option<i32> = Some(4);
+    #[cfg(not(any(
+        target_os = "linux",
+        target_os = "android",
+        target_os = "macos",
+        target_os = "ios",
+        target_os = "freebsd",
+        target_os = "netbsd",
+        target_os = "openbsd",
+        target_os = "dragonfly"
+    )))]
+    const O_NONBLOCK: Option<i32> = None;
+
+    /// `poll(2)`'s entry for one descriptor.
+    #[repr(C)]
+    struct PollFd {
+        fd: i32,
+        events: i16,
+        revents: i16,
+    }
+    const POLLIN: i16 = 1;
+    #[cfg(any(target_os = "linux", target_os = "android"))]
+    type PollCount = std::os::raw::c_ulong;
+    #[cfg(not(any(target_os = "linux", target_os = "android")))]
+    type PollCount = std::os::raw::c_uint;
+    extern "C" {
+        fn poll(fds: *mut PollFd, count: PollCount, timeout_ms: i32) -> i32;
+    }
+
+    /// `path` opened for reading without blocking, where `O_NONBLOCK` is
+    /// known; a fifo opens so even with no writer.
+    fn open_non_blocking(path: &str) -> Option<File> {
+        let file = OpenOptions::new()
+            .read(true)
+            .custom_flags(O_NONBLOCK?)
+            .open(path)
+            .ok()?;
+        if is_pipe(&file) {
+            Some(file)
+        } else {
+            None
+        }
+    }
+
     impl Client {
         pub fn from_env() -> Option<Client> {
             let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
-            let auth = super::auth_arg(&flags)?;
+            Client::from_auth(super::auth_arg(&flags)?)
+        }
+
+        /// The client of a jobserver argument: `R,W` or `fifo:PATH`.
+        pub fn from_auth(auth: &str) -> Option<Client> {
             if let Some(path) = auth.strip_prefix("fifo:") {
-                let fifo = std::fs::OpenOptions::new()
-                    .read(true)
-                    .write(true)
-                    .open(path)
-                    .ok()?;
+                let fifo = OpenOptions::new().read(true).write(true).open(path).ok()?;
                 let write = fifo.try_clone().ok()?;
                 return Some(Client {
                     read: ManuallyDrop::new(fifo),
                     write: ManuallyDrop::new(write),
+                    polled: open_non_blocking(path),
                 });
             }
-            let comma = crate::find(auth, ",")?;
+            let comma = super::find_comma(auth)?;
             let read = super::parse_descriptor(&auth[..comma])?;
             let write = super::parse_descriptor(&auth[comma + 1..])?;
             // SAFETY: cargo passes these descriptors open to the build
@@ -128,11 +248,27 @@ mod unix {
             // before any use and are never closed here (ManuallyDrop).
             let read = ManuallyDrop::new(unsafe { File::from_raw_fd(read) });
             let write = ManuallyDrop::new(unsafe { File::from_raw_fd(write) });
-            if is_pipe(&read) && is_pipe(&write) {
-                Some(Client { read, write })
-            } else {
-                None
+            if !is_pipe(&read) || !is_pipe(&write) {
+                return None;
             }
+            // Linux names every open descriptor under /proc/self/fd; what
+            // opens there is a new file description of the same pipe.
+            let mut polled = None;
+            if cfg!(any(target_os = "linux", target_os = "android")) {
+                let mut path = String::from("/proc/self/fd/");
+                path.push_str(&read.as_raw_fd().to_string());
+                polled = open_non_blocking(&path);
+            }
+            Some(Client {
+                read,
+                write,
+                polled,
+            })
+        }
+
+        /// Whether `wait` is there: waiting for a token can stop.
+        pub fn can_stop_waiting(&self) -> bool {
+            self.polled.is_some()
         }
 
         /// Waits for a token, the byte read; `None` when the jobserver
@@ -152,6 +288,42 @@ mod unix {
                         _ => return None,
                     },
                 }
+            }
+        }
+
+        /// Waits for a token at most about `timeout_ms` milliseconds (see
+        /// `can_stop_waiting`; without it, `Failed` at once).
+        pub fn wait(&self, timeout_ms: i32) -> Wait {
+            let Some(polled) = &self.polled else {
+                return Wait::Failed;
+            };
+            let mut byte = [0u8];
+            // Read first: a token may be there already.
+            match (&*polled).read(&mut byte) {
+                Ok(1) => return Wait::Token(byte[0]),
+                // No writer: the jobserver has gone.
+                Ok(_) => return Wait::Failed,
+                Err(e) => match e.kind() {
+                    ErrorKind::WouldBlock | ErrorKind::Interrupted => {}
+                    _ => return Wait::Failed,
+                },
+            }
+            let mut entry = PollFd {
+                fd: polled.as_raw_fd(),
+                events: POLLIN,
+                revents: 0,
+            };
+            // SAFETY: one valid entry, for the call only. A failure
+            // (EINTR) is a timeout: the caller asks again.
+            unsafe { poll(&mut entry, 1, timeout_ms) };
+            // Another client may take the byte first: then no token yet.
+            match (&*polled).read(&mut byte) {
+                Ok(1) => Wait::Token(byte[0]),
+                Ok(_) => Wait::Failed,
+                Err(e) => match e.kind() {
+                    ErrorKind::WouldBlock | ErrorKind::Interrupted => Wait::Timeout,
+                    _ => Wait::Failed,
+                },
             }
         }
 

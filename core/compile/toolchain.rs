@@ -261,6 +261,14 @@ impl Toolchain {
     /// information) into `object` at optimization `level`, what follows
     /// `-O` (`"1"`, `"g"`; MSVC has only `/O1` and `/O2`), with `include`
     /// on the header path: the program, then its arguments.
+    ///
+    /// No flag beyond these pays (g++ 12 at -Og on the engine's unity
+    /// files, CPU seconds in 32 paired runs each): `--param
+    /// ggc-min-expand=100 --param ggc-min-heapsize=262144` took 0.99
+    /// times the CPU (quartiles 0.92 and 1.06), with `-fno-rtti` besides
+    /// 1.02 times (0.93 and 1.17); `-fno-threadsafe-statics` changes no
+    /// code, no function-local static of the engine needing a guard.
+    /// (Clang warns about the `--param`s.)
     pub fn compile_command(
         &self,
         level: &str,
