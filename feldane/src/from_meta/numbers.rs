@@ -260,7 +260,7 @@ impl<'a> NumberText<'a> {
     /// a string, none or a number type's on a number literal.
     fn accept(&self) -> Result<()> {
         let checked = match self.lit {
-            Lit::Str(_) => unsuffixed(self.lit, ()),
+            Lit::Str(_) => unsuffixed(self.lit),
             _ => number_suffix(self.lit),
         };
         checked.map_err(|e| self.spanned(e))

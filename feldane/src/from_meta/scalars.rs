@@ -42,7 +42,10 @@ impl FromMeta for String {
     /// it.
     fn from_value(value: &Lit) -> Result<Self> {
         match value {
-            Lit::Str(lit) => unsuffixed(value, lit.value()),
+            Lit::Str(lit) => match unsuffixed(value) {
+                Ok(()) => Ok(lit.value()),
+                Err(e) => Err(e),
+            },
             Lit::Char(lit) => Self::from_char(lit.value()),
             Lit::Bool(lit) => Self::from_bool(lit.value),
             _ => Err(Error::unexpected_lit_type(value)),

@@ -4,21 +4,20 @@
 use syn::parse::Parse;
 use syn::{Expr, Lit, Meta, Visibility, WhereClause, WherePredicate};
 
-use super::{contents_of, parse_string_contents, peel_groups, unsuffixed, FromMeta};
+use super::{parse_string_contents, parse_string_with, peel_groups, unsuffixed, FromMeta};
 use crate::ast::NestedMeta;
 use crate::{Error, Result};
 
 /// Parses the contents of a string literal as `T`, with every token spanned
 /// at the literal; contents that do not parse are an unknown value, and a
 /// string with a suffix is refused.
-pub(super) fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
-    match value {
-        Lit::Str(lit) => match contents_of(lit).parse() {
-            Ok(parsed) => unsuffixed(value, parsed),
-            Err(_) => Err(Error::unknown_lit_str_value(lit)),
-        },
-        _ => Err(Error::unexpected_lit_type(value)),
-    }
+pub(super) fn parse_lit_str<T: Parse>(value: &Lit) -> Result<T> {
+    parse_string_with(value, T::parse, unknown_contents)
+}
+
+/// Contents that do not parse, as an unknown value.
+fn unknown_contents(_: syn::Error, lit: &syn::LitStr) -> Error {
+    Error::unknown_lit_str_value(lit)
 }
 
 /// `x = a::b` or `x = "a::b"`. A qualified-self prefix (`<T as Trait>::`)
@@ -72,12 +71,15 @@ impl FromMeta for Lit {
 }
 
 macro_rules! lit_kinds {
-    ($($variant:ident => $ty:ident, $doc:literal, $read:expr;)*) => {$(
+    ($($variant:ident => $ty:ident, $doc:literal, $check:expr;)*) => {$(
         #[doc = concat!("A literal of the one kind `syn::", stringify!($ty), "`", $doc)]
         impl FromMeta for syn::$ty {
             fn from_value(value: &Lit) -> Result<Self> {
                 match value {
-                    Lit::$variant(lit) => $read(value, lit.clone()),
+                    Lit::$variant(lit) => match $check(value) {
+                        Ok(()) => Ok(lit.clone()),
+                        Err(e) => Err(e),
+                    },
                     _ => Err(Error::unexpected_lit_type(value)),
                 }
             }
@@ -87,8 +89,8 @@ macro_rules! lit_kinds {
 
 /// A number's suffix is its own to read (`5u8`, `1.5f32`); every other
 /// literal is refused with one.
-fn kept<T>(_: &Lit, lit: T) -> Result<T> {
-    Ok(lit)
+fn kept(_: &Lit) -> Result<()> {
+    Ok(())
 }
 
 lit_kinds! {
@@ -148,9 +150,13 @@ impl FromMeta for Vec<WherePredicate> {
                         .with_span(lit));
                 }
                 let clause = syn::LitStr::new(&format!("where {contents}"), lit.span());
-                WhereClause::from_value(&Lit::Str(clause))
-                    .map(|clause| clause.predicates.into_iter().collect())
-                    .and_then(|predicates| unsuffixed(value, predicates))
+                let clause = WhereClause::from_value(&Lit::Str(clause))?;
+                unsuffixed(value)?;
+                let mut predicates = Vec::with_capacity(clause.predicates.len());
+                for predicate in clause.predicates {
+                    predicates.push(predicate);
+                }
+                Ok(predicates)
             }
             _ => Err(Error::unexpected_lit_type(value)),
         }

@@ -2,11 +2,12 @@
 //! bounds.
 
 use quote::ToTokens;
-use syn::parse::{Parse, Parser};
+use syn::parse::Parse;
 use syn::punctuated::Punctuated;
 use syn::{Expr, Lit, Token, Type, TypeParamBound};
 
-use super::{contents_of, parse_string_contents, peel_groups, unsuffixed, FromMeta};
+use super::{parse_string_contents, parse_string_with, peel_groups, FromMeta};
+use crate::parse::parse_tokens;
 use crate::{Error, Result};
 
 /// `x = Vec<u8>` written as a string, `x = "Vec<u8>"`, or any expression
@@ -28,24 +29,20 @@ impl FromMeta for Type {
                 qself: path.qself.clone(),
                 path: path.path.clone(),
             })),
-            other => {
-                syn::parse2(other.to_token_stream()).map_err(|_| Error::unexpected_expr_type(other))
-            }
+            other => parse_tokens(other.to_token_stream(), Type::parse)
+                .map_err(|_| Error::unexpected_expr_type(other)),
         }
         .map_err(|e| e.with_span(expr))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        match value {
-            Lit::Str(lit) => contents_of(lit)
-                .parse()
-                .map_err(|_| {
-                    Error::custom(format_args!("Unknown value: `{}`", lit.value())).with_span(lit)
-                })
-                .and_then(|ty| unsuffixed(value, ty)),
-            _ => Err(Error::unexpected_lit_type(value)),
-        }
+        parse_string_with(value, Type::parse, unknown_type)
     }
+}
+
+/// Contents that hold no type: "Unknown value: `...`", at the literal.
+fn unknown_type(_: syn::Error, lit: &syn::LitStr) -> Error {
+    Error::custom(format_args!("Unknown value: `{}`", lit.value())).with_span(lit)
 }
 
 /// The word naming the kind of a type in "Unexpected type `...`".
@@ -154,8 +151,7 @@ fn bounds_from_value(value: &Lit) -> Result<Bounds> {
 fn bounds_from_expr(expr: &Expr) -> Result<Bounds> {
     match peel_groups(expr) {
         Expr::Lit(lit) => bounds_from_value(&lit.lit),
-        other => Bounds::parse_terminated
-            .parse2(other.to_token_stream())
+        other => parse_tokens(other.to_token_stream(), Bounds::parse_terminated)
             .map_err(|_| Error::unexpected_expr_type(other)),
     }
     .map_err(|e| e.with_span(expr))
