@@ -183,14 +183,22 @@ impl FromMeta for Punctuated<TypeParamBound, Token![+]> {
     }
 }
 
+fn bounds_in_order(bounds: Bounds) -> Vec<TypeParamBound> {
+    let mut list = Vec::with_capacity(bounds.len());
+    for bound in bounds {
+        list.push(bound);
+    }
+    list
+}
+
 /// The bounds of [`Punctuated<TypeParamBound, Token![+]>`](Punctuated), in
 /// order.
 impl FromMeta for Vec<TypeParamBound> {
     fn from_expr(expr: &Expr) -> Result<Self> {
-        bounds_from_expr(expr).map(|bounds| bounds.into_iter().collect())
+        bounds_from_expr(expr).map(bounds_in_order)
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        bounds_from_value(value).map(|bounds| bounds.into_iter().collect())
+        bounds_from_value(value).map(bounds_in_order)
     }
 }
