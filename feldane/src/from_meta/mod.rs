@@ -17,7 +17,7 @@ use syn::{Expr, Lit, Meta};
 
 pub use self::case_rule::CaseRule;
 use crate::ast::NestedMeta;
-use crate::parse::{lit_with, Storing};
+use crate::parse::{lit_into, ParseInto, Slot};
 use crate::{Error, Result};
 
 /// Builds a value from one meta item of an attribute.
@@ -249,18 +249,10 @@ pub(crate) fn parse_string_with<T>(
     parser: fn(ParseStream) -> syn::Result<T>,
     unparsed: fn(syn::Error, &syn::LitStr) -> Error,
 ) -> Result<T> {
-    let mut parsed = None;
-    let outcome = read_string_contents(value, unparsed, &mut |input| match parser(input) {
-        Ok(value) => {
-            parsed = Some(value);
-            Ok(())
-        }
+    let mut slot = Slot::new(parser);
+    match read_string_contents(value, unparsed, &mut slot) {
+        Ok(()) => Ok(slot.into_value()),
         Err(e) => Err(e),
-    });
-    match (outcome, parsed) {
-        (Ok(()), Some(value)) => Ok(value),
-        (Err(e), _) => Err(e),
-        (Ok(()), None) => unreachable!("a parse that succeeds has stored its value"),
     }
 }
 
@@ -276,10 +268,10 @@ pub(crate) fn parse_string_contents<T>(
 fn read_string_contents(
     value: &Lit,
     unparsed: fn(syn::Error, &syn::LitStr) -> Error,
-    parser: Storing<'_>,
+    slot: &mut dyn ParseInto,
 ) -> Result<()> {
     match value {
-        Lit::Str(lit) => match lit_with(&contents_of(lit), parser) {
+        Lit::Str(lit) => match lit_into(&contents_of(lit), slot) {
             Ok(()) => unsuffixed(value),
             Err(e) => Err(unparsed(e, lit)),
         },
