@@ -142,7 +142,7 @@ impl ErrorUnknownField {
     fn with_names(name: &str, alternates: Vec<String>) -> Self {
         ErrorUnknownField {
             name: name.to_owned(),
-            did_you_mean: did_you_mean(name, &alternates),
+            did_you_mean: did_you_mean(name, alternates.as_slice()),
             alternates: alternates.into_boxed_slice(),
         }
     }
@@ -169,12 +169,16 @@ impl ErrorUnknownField {
     /// all of them join the accepted names.
     pub(crate) fn add_alts(&mut self, alternates: &[&str]) {
         let mut all = std::mem::take(&mut self.alternates).into_vec();
+        let offered = all.len();
         all.reserve(alternates.len());
         for alt in alternates {
             all.push((*alt).to_owned());
         }
+        // The new names as the list now holds them: the search over them is
+        // the same instance as that of the names offered first.
+        let best = did_you_mean(&self.name, &all[offered..]);
         self.alternates = all.into_boxed_slice();
-        if let Some((score, candidate)) = did_you_mean(&self.name, alternates) {
+        if let Some((score, candidate)) = best {
             let better = match &self.did_you_mean {
                 Some((current, _)) => score > *current,
                 None => true,

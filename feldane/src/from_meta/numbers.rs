@@ -79,11 +79,12 @@ impl Int {
 /// then ASCII digits; the first invalid digit or the first digit that takes
 /// the value out of range is the error, whichever comes first.
 fn parse_int(text: &str, range: IntRange) -> std::result::Result<Int, String> {
-    int_from_text(text, range).map_err(|message| {
-        failure_message(text, message.to_owned(), &|m| {
+    match int_from_text(text, range) {
+        Ok(int) => Ok(int),
+        Err(message) => Err(failure_message(text, message.to_owned(), &|m| {
             int_from_text(m, range).is_ok()
-        })
-    })
+        })),
+    }
 }
 
 fn int_from_text(text: &str, range: IntRange) -> std::result::Result<Int, &'static str> {
@@ -265,7 +266,10 @@ impl<'a> NumberText<'a> {
             Lit::Str(_) => unsuffixed(self.lit),
             _ => number_suffix(self.lit),
         };
-        checked.map_err(|e| self.spanned(e))
+        match checked {
+            Ok(()) => Ok(()),
+            Err(e) => Err(self.spanned(e)),
+        }
     }
 
     /// The error of a text that did not parse: at the literal, unless it

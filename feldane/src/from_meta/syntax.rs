@@ -24,12 +24,15 @@ fn unknown_contents(_: syn::Error, lit: &syn::LitStr) -> Error {
 /// is dropped.
 impl FromMeta for syn::Path {
     fn from_expr(expr: &Expr) -> Result<Self> {
-        match peel_groups(expr) {
+        let read = match peel_groups(expr) {
             Expr::Path(path) => Ok(path.path.clone()),
             Expr::Lit(lit) => Self::from_value(&lit.lit),
             other => Err(Error::unexpected_expr_type(other)),
+        };
+        match read {
+            Ok(path) => Ok(path),
+            Err(e) => Err(e.with_span(expr)),
         }
-        .map_err(|e| e.with_span(expr))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
@@ -42,24 +45,28 @@ impl FromMeta for syn::Path {
 impl FromMeta for syn::Ident {
     fn from_expr(expr: &Expr) -> Result<Self> {
         let inner = peel_groups(expr);
-        match inner {
+        let read = match inner {
             Expr::Path(path) if path.qself.is_none() => match path.path.get_ident() {
                 Some(ident) => Ok(ident.clone()),
                 None => Err(Error::unexpected_expr_type(inner)),
             },
             Expr::Lit(lit) => Self::from_value(&lit.lit),
             other => Err(Error::unexpected_expr_type(other)),
+        };
+        match read {
+            Ok(ident) => Ok(ident),
+            Err(e) => Err(e.with_span(expr)),
         }
-        .map_err(|e| e.with_span(expr))
     }
 
     /// A string whose contents are no identifier is an unknown value that
     /// says so: "Unknown literal value `1abc`. Expected an identifier.".
     fn from_value(value: &Lit) -> Result<Self> {
-        parse_lit_str(value).map_err(|e| match value {
-            Lit::Str(_) => e.expected("an identifier"),
-            _ => e,
-        })
+        match parse_lit_str(value) {
+            Ok(ident) => Ok(ident),
+            Err(e) if matches!(value, Lit::Str(_)) => Err(e.expected("an identifier")),
+            Err(e) => Err(e),
+        }
     }
 }
 
@@ -119,10 +126,13 @@ lit_kinds! {
 /// ```
 impl FromMeta for Visibility {
     fn from_value(value: &Lit) -> Result<Self> {
-        parse_string_contents(value, Visibility::parse).map_err(|e| match value {
-            Lit::Str(_) => e.expected("a visibility such as `pub(crate)`"),
-            _ => e,
-        })
+        match parse_string_contents(value, Visibility::parse) {
+            Ok(vis) => Ok(vis),
+            Err(e) if matches!(value, Lit::Str(_)) => {
+                Err(e.expected("a visibility such as `pub(crate)`"))
+            }
+            Err(e) => Err(e),
+        }
     }
 }
 

@@ -23,16 +23,21 @@ use crate::{Error, Result};
 /// ```
 impl FromMeta for Type {
     fn from_expr(expr: &Expr) -> Result<Self> {
-        match peel_groups(expr) {
+        let read = match peel_groups(expr) {
             Expr::Lit(lit) => Self::from_value(&lit.lit),
             Expr::Path(path) => Ok(Type::Path(syn::TypePath {
                 qself: path.qself.clone(),
                 path: path.path.clone(),
             })),
-            other => parse_tokens(other.to_token_stream(), Type::parse)
-                .map_err(|_| Error::unexpected_expr_type(other)),
+            other => match parse_tokens(other.to_token_stream(), Type::parse) {
+                Ok(ty) => Ok(ty),
+                Err(_) => Err(Error::unexpected_expr_type(other)),
+            },
+        };
+        match read {
+            Ok(ty) => Ok(ty),
+            Err(e) => Err(e.with_span(expr)),
         }
-        .map_err(|e| e.with_span(expr))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
@@ -84,7 +89,10 @@ fn type_from_value(value: &Lit) -> Result<Type> {
 /// expression as `Type` reads it; without the invisible groups around it.
 fn type_from_expr(expr: &Expr) -> Result<Type> {
     match peel_groups(expr) {
-        Expr::Lit(lit) => type_from_value(&lit.lit).map_err(|e| e.with_span(expr)),
+        Expr::Lit(lit) => match type_from_value(&lit.lit) {
+            Ok(ty) => Ok(ty),
+            Err(e) => Err(e.with_span(expr)),
+        },
         _ => Type::from_expr(expr).map(peel_type),
     }
 }
@@ -149,12 +157,17 @@ fn bounds_from_value(value: &Lit) -> Result<Bounds> {
 }
 
 fn bounds_from_expr(expr: &Expr) -> Result<Bounds> {
-    match peel_groups(expr) {
+    let read = match peel_groups(expr) {
         Expr::Lit(lit) => bounds_from_value(&lit.lit),
-        other => parse_tokens(other.to_token_stream(), Bounds::parse_terminated)
-            .map_err(|_| Error::unexpected_expr_type(other)),
+        other => match parse_tokens(other.to_token_stream(), Bounds::parse_terminated) {
+            Ok(bounds) => Ok(bounds),
+            Err(_) => Err(Error::unexpected_expr_type(other)),
+        },
+    };
+    match read {
+        Ok(bounds) => Ok(bounds),
+        Err(e) => Err(e.with_span(expr)),
     }
-    .map_err(|e| e.with_span(expr))
 }
 
 /// Trait bounds joined by `+`: `x = "Clone + Send + 'static"`, or as an
