@@ -17,6 +17,7 @@ pub mod error;
 #[doc(hidden)]
 pub mod export;
 mod from_meta;
+mod parse;
 mod traits;
 pub mod util;
 

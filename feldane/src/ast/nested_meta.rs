@@ -5,11 +5,12 @@ use quote::ToTokens;
 use syn::buffer::Cursor;
 use syn::ext::IdentExt;
 use syn::parse::discouraged::Speculative;
-use syn::parse::{Parse, ParseStream, Parser};
+use syn::parse::{Parse, ParseStream};
 use syn::punctuated::Punctuated;
 use syn::{token, Expr, ExprLit, Ident, Lit, MacroDelimiter, Meta, Path, Token};
 
 use super::plain_list;
+use crate::parse::parse_tokens;
 
 /// One element of a meta list: the tokens between two commas of
 /// `#[attr(rename = "x", skip, "lit")]`.
@@ -60,7 +61,7 @@ impl NestedMeta {
             syn::parenthesized!(contents in input);
             parse_elements(&contents)
         };
-        parse_contents.parse2(TokenTree::Group(group).into())
+        parse_tokens(TokenTree::Group(group).into(), parse_contents)
     }
 }
 

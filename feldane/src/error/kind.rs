@@ -72,11 +72,11 @@ impl fmt::Display for ErrorKind {
                     return only.fmt(f);
                 }
                 f.write_str("Multiple errors: (")?;
-                for (i, error) in errors.iter().enumerate() {
-                    if i > 0 {
-                        f.write_str(", ")?;
-                    }
+                let mut separator = "";
+                for error in errors.iter() {
+                    f.write_str(separator)?;
                     error.fmt(f)?;
+                    separator = ", ";
                 }
                 f.write_str(")")
             }
@@ -142,7 +142,7 @@ impl ErrorUnknownField {
     fn with_names(name: &str, alternates: Vec<String>) -> Self {
         ErrorUnknownField {
             name: name.to_owned(),
-            did_you_mean: did_you_mean(name, &alternates),
+            did_you_mean: did_you_mean(name, alternates.as_slice()),
             alternates: alternates.into_boxed_slice(),
         }
     }
@@ -169,9 +169,16 @@ impl ErrorUnknownField {
     /// all of them join the accepted names.
     pub(crate) fn add_alts(&mut self, alternates: &[&str]) {
         let mut all = std::mem::take(&mut self.alternates).into_vec();
-        all.extend(alternates.iter().map(|alt| (*alt).to_owned()));
+        let offered = all.len();
+        all.reserve(alternates.len());
+        for alt in alternates {
+            all.push((*alt).to_owned());
+        }
+        // The new names as the list now holds them: the search over them is
+        // the same instance as that of the names offered first.
+        let best = did_you_mean(&self.name, &all[offered..]);
         self.alternates = all.into_boxed_slice();
-        if let Some((score, candidate)) = did_you_mean(&self.name, alternates) {
+        if let Some((score, candidate)) = best {
             let better = match &self.did_you_mean {
                 Some((current, _)) => score > *current,
                 None => true,
@@ -198,17 +205,28 @@ impl ErrorUnknownField {
         // The name itself is no alternative to itself, whatever it was
         // offered as (a skipped variant, say).
         let key = unraw_name(&self.name);
-        let mut listed: Vec<Cow<'_, str>> = self
-            .alternates
-            .iter()
-            .filter(|alt| unraw_name(alt) != key)
-            .map(|alt| written(alt))
-            .collect();
-        listed.sort();
-        listed.dedup();
-        for (i, alt) in listed.iter().enumerate() {
-            f.write_str(if i == 0 { ". Available values: " } else { ", " })?;
+        // A handful of names: each is put in its place as it comes, and
+        // only once, rather than sorted afterwards.
+        let mut listed: Vec<Cow<'_, str>> = Vec::with_capacity(self.alternates.len());
+        for alt in self.alternates.iter() {
+            if unraw_name(alt) == key {
+                continue;
+            }
+            let shown = written(alt);
+            let mut at = listed.len();
+            while at > 0 && *listed[at - 1] > *shown {
+                at -= 1;
+            }
+            if at > 0 && *listed[at - 1] == *shown {
+                continue;
+            }
+            listed.insert(at, shown);
+        }
+        let mut separator = ". Available values: ";
+        for alt in listed.iter() {
+            f.write_str(separator)?;
             write!(f, "`{alt}`")?;
+            separator = ", ";
         }
         Ok(())
     }
@@ -279,14 +297,9 @@ where
     let key = unraw_name(name);
     let mut best: Option<(f64, T)> = None;
     for candidate in alternates {
-        let candidate_key = unraw_name(candidate.as_ref());
-        if candidate_key == key {
+        let Some(score) = similarity(&key, candidate.as_ref()) else {
             continue;
-        }
-        let score = strsim::jaro_winkler(&key, &candidate_key);
-        if score <= 0.8 {
-            continue;
-        }
+        };
         let better = match &best {
             Some((top, _)) => score > *top,
             None => true,
@@ -296,4 +309,20 @@ where
         }
     }
     best.map(|(score, candidate)| (score, candidate.as_ref().to_owned()))
+}
+
+/// The similarity of `candidate` to the name whose [`unraw_name`] is `key`,
+/// when it qualifies as a suggestion: strictly above 0.8, and not the name
+/// itself. Not generic, so that every kind of list of names shares it.
+fn similarity(key: &str, candidate: &str) -> Option<f64> {
+    let candidate_key = unraw_name(candidate);
+    if *candidate_key == *key {
+        return None;
+    }
+    let score = strsim::jaro_winkler(key, &candidate_key);
+    if score <= 0.8 {
+        None
+    } else {
+        Some(score)
+    }
 }

@@ -74,6 +74,13 @@ impl Error {
 
     /// An error with a free-form message: the display text of `message`.
     pub fn custom<T: fmt::Display>(message: T) -> Self {
+        Error::custom_text(&message)
+    }
+
+    // The generic methods hand their argument on as `&dyn Display` to one
+    // that is not: what every user crate compiles for each type it passes
+    // is only that call.
+    fn custom_text(message: &dyn fmt::Display) -> Self {
         Error::new(ErrorKind::Custom(message.to_string()))
     }
 
@@ -141,6 +148,10 @@ impl Error {
         observed: &str,
         expected: &T,
     ) -> Self {
+        Error::unsupported_shape_expecting(observed, &expected)
+    }
+
+    fn unsupported_shape_expecting(observed: &str, expected: &dyn fmt::Display) -> Self {
         Error::new(ErrorKind::UnsupportedShape {
             observed: observed.to_owned(),
             expected: Some(expected.to_string()),
@@ -285,7 +296,13 @@ impl Error {
     /// The number of single errors inside, counting nested bundles through.
     pub fn len(&self) -> usize {
         match &self.kind {
-            ErrorKind::Multiple(errors) => errors.iter().map(Error::len).sum(),
+            ErrorKind::Multiple(errors) => {
+                let mut len = 0;
+                for error in errors.iter() {
+                    len += error.len();
+                }
+                len
+            }
             _ => 1,
         }
     }
@@ -312,7 +329,11 @@ impl Error {
     ///
     /// Readers of enclosing fields call this as the error travels outward,
     /// so the outermost name ends up first.
-    pub fn at<T: fmt::Display>(mut self, location: T) -> Self {
+    pub fn at<T: fmt::Display>(self, location: T) -> Self {
+        self.at_text(&location)
+    }
+
+    fn at_text(mut self, location: &dyn fmt::Display) -> Self {
         self.locations.insert(0, location.to_string());
         self
     }
@@ -364,7 +385,11 @@ impl Error {
     /// let error = Error::unexpected_type("int").expected("a string");
     /// assert_eq!(error.to_string(), "Unexpected type `int`. Expected a string.");
     /// ```
-    pub fn expected<T: fmt::Display>(mut self, what: T) -> Self {
+    pub fn expected<T: fmt::Display>(self, what: T) -> Self {
+        self.expected_text(&what)
+    }
+
+    fn expected_text(mut self, what: &dyn fmt::Display) -> Self {
         if self.expected.is_none() && !matches!(self.kind, ErrorKind::Multiple(_)) {
             self.expected = Some(Box::new(Expected::Text(what.to_string())));
         }
@@ -432,17 +457,20 @@ impl Error {
     /// unknown name; otherwise the existing suggestion stays. Locations, spans
     /// and every other error are kept unchanged.
     pub fn add_sibling_alts_for_unknown_field(mut self, alternates: &[&str]) -> Self {
+        self.add_sibling_alts(alternates);
+        self
+    }
+
+    fn add_sibling_alts(&mut self, alternates: &[&str]) {
         match &mut self.kind {
             ErrorKind::UnknownField(payload) => payload.add_alts(alternates),
             ErrorKind::Multiple(errors) => {
-                *errors = std::mem::take(errors)
-                    .into_iter()
-                    .map(|e| e.add_sibling_alts_for_unknown_field(alternates))
-                    .collect();
+                for error in errors.iter_mut() {
+                    error.add_sibling_alts(alternates);
+                }
             }
             _ => {}
         }
-        self
     }
 }
 
@@ -502,9 +530,11 @@ impl fmt::Display for Error {
         if let Some(expected) = &self.expected {
             expected.fmt(f)?;
         }
-        for (i, location) in self.locations.iter().enumerate() {
-            f.write_str(if i == 0 { " at " } else { "/" })?;
+        let mut separator = " at ";
+        for location in self.locations.iter() {
+            f.write_str(separator)?;
             f.write_str(location)?;
+            separator = "/";
         }
         Ok(())
     }
@@ -516,10 +546,10 @@ impl From<syn::Error> for Error {
     /// Keeps every message of the parser's error with its span; an error
     /// holding several messages becomes a bundle of them.
     fn from(error: syn::Error) -> Self {
-        let errors: Vec<Error> = error
-            .into_iter()
-            .map(|single| Error::custom(&single).with_raw_span(single.span()))
-            .collect();
+        let mut errors = Vec::new();
+        for single in error {
+            errors.push(Error::custom_text(&single).with_raw_span(single.span()));
+        }
         Error::multiple(errors)
     }
 }
@@ -529,12 +559,15 @@ impl From<Error> for syn::Error {
         if !matches!(error.kind, ErrorKind::Multiple(_)) {
             return error.single_into_syn();
         }
-        let mut singles = error.into_vec().into_iter().map(Error::single_into_syn);
-        let mut combined = singles.next().expect("feldane::Error can never be empty");
-        for single in singles {
-            combined.combine(single);
+        let mut combined: Option<syn::Error> = None;
+        for single in error.into_vec() {
+            let single = single.single_into_syn();
+            match &mut combined {
+                Some(combined) => combined.combine(single),
+                None => combined = Some(single),
+            }
         }
-        combined
+        combined.expect("feldane::Error can never be empty")
     }
 }
 

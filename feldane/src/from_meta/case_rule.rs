@@ -68,7 +68,7 @@ impl CaseRule {
             CaseRule::PascalCase => field_to_pascal(name),
             CaseRule::CamelCase => lower_first(&field_to_pascal(name)),
             CaseRule::ScreamingSnakeCase => name.to_ascii_uppercase(),
-            CaseRule::KebabCase => name.replace('_', "-"),
+            CaseRule::KebabCase => underscores_to_dashes(name),
         }
     }
 
@@ -80,7 +80,7 @@ impl CaseRule {
             CaseRule::CamelCase => lower_first(name),
             CaseRule::SnakeCase => variant_to_snake(name),
             CaseRule::ScreamingSnakeCase => variant_to_snake(name).to_ascii_uppercase(),
-            CaseRule::KebabCase => variant_to_snake(name).replace('_', "-"),
+            CaseRule::KebabCase => underscores_to_dashes(&variant_to_snake(name)),
         }
     }
 }
@@ -106,11 +106,22 @@ fn field_to_pascal(name: &str) -> String {
 /// Puts `_` before every uppercase letter but the first, and lowercases.
 fn variant_to_snake(name: &str) -> String {
     let mut out = String::with_capacity(name.len() + 4);
-    for (i, c) in name.chars().enumerate() {
-        if i > 0 && c.is_uppercase() {
+    let mut first = true;
+    for c in name.chars() {
+        if !first && c.is_uppercase() {
             out.push('_');
         }
         out.push(c.to_ascii_lowercase());
+        first = false;
+    }
+    out
+}
+
+/// Every `_` replaced by `-`.
+fn underscores_to_dashes(name: &str) -> String {
+    let mut out = String::with_capacity(name.len());
+    for c in name.chars() {
+        out.push(if c == '_' { '-' } else { c });
     }
     out
 }
@@ -128,12 +139,13 @@ fn lower_first(name: &str) -> String {
 /// six when none is close.
 impl FromMeta for CaseRule {
     fn from_string(value: &str) -> Result<Self> {
-        CaseRule::NAMED
-            .into_iter()
-            .find(|rule| rule.name() == value)
-            .ok_or_else(|| {
-                let names = CaseRule::NAMED.map(CaseRule::name);
-                Error::unknown_value_with_alts(value, &names)
-            })
+        let mut names = Vec::with_capacity(CaseRule::NAMED.len());
+        for rule in &CaseRule::NAMED {
+            if rule.name() == value {
+                return Ok(*rule);
+            }
+            names.push(rule.name());
+        }
+        Err(Error::unknown_value_with_alts(value, &names))
     }
 }

@@ -12,11 +12,12 @@ mod wrappers;
 
 use std::borrow::Cow;
 
-use syn::parse::Parser;
+use syn::parse::ParseStream;
 use syn::{Expr, Lit, Meta};
 
 pub use self::case_rule::CaseRule;
 use crate::ast::NestedMeta;
+use crate::parse::{lit_into, ParseInto, Slot};
 use crate::{Error, Result};
 
 /// Builds a value from one meta item of an attribute.
@@ -197,12 +198,12 @@ pub trait FromMeta: Sized {
     }
 }
 
-/// `read`, the value read from `lit`, unless `lit` has a suffix: a suffix is
-/// no part of a string's, a character's or a byte's value, and reading it as
-/// if it were not there would pass over a slip.
-pub(crate) fn unsuffixed<T>(lit: &Lit, read: T) -> Result<T> {
+/// Refuses a suffix on `lit`: a suffix is no part of a string's, a
+/// character's or a byte's value, and reading it as if it were not there
+/// would pass over a slip. Not generic: the readers of every type share it.
+pub(crate) fn unsuffixed(lit: &Lit) -> Result<()> {
     match suffix_error(lit) {
-        None => Ok(read),
+        None => Ok(()),
         Some(e) => Err(e),
     }
 }
@@ -222,7 +223,7 @@ fn suffix_error(lit: &Lit) -> Option<Error> {
 /// or the same string at the same span without its suffix, which the
 /// parser would refuse in its own words. The caller refuses the suffix
 /// with [`unsuffixed`] once the contents are read.
-pub(crate) fn contents_of(lit: &syn::LitStr) -> Cow<'_, syn::LitStr> {
+fn contents_of(lit: &syn::LitStr) -> Cow<'_, syn::LitStr> {
     if lit.suffix().is_empty() {
         Cow::Borrowed(lit)
     } else {
@@ -240,13 +241,39 @@ pub(crate) fn peel_groups(mut expr: &Expr) -> &Expr {
 
 /// Parses the decoded contents of a string literal with `parser`, every
 /// token spanned at the literal. Contents that do not parse, or are not
-/// consumed whole, fail at the literal with the parser's message; any other
-/// literal is of the wrong type, and a string with a suffix is refused.
-pub(crate) fn parse_string_contents<P: Parser>(value: &Lit, parser: P) -> Result<P::Output> {
+/// consumed whole, fail with the error that `unparsed` makes of the
+/// parser's and the literal; any other literal is of the wrong type, and a
+/// string with a suffix is refused.
+pub(crate) fn parse_string_with<T>(
+    value: &Lit,
+    parser: fn(ParseStream) -> syn::Result<T>,
+    unparsed: fn(syn::Error, &syn::LitStr) -> Error,
+) -> Result<T> {
+    let mut slot = Slot::new(parser);
+    match read_string_contents(value, unparsed, &mut slot) {
+        Ok(()) => Ok(slot.into_value()),
+        Err(e) => Err(e),
+    }
+}
+
+/// [`parse_string_with`] with the parser's message at the literal.
+pub(crate) fn parse_string_contents<T>(
+    value: &Lit,
+    parser: fn(ParseStream) -> syn::Result<T>,
+) -> Result<T> {
+    parse_string_with(value, parser, contents_error)
+}
+
+/// What [`parse_string_with`] does for every type alike.
+fn read_string_contents(
+    value: &Lit,
+    unparsed: fn(syn::Error, &syn::LitStr) -> Error,
+    slot: &mut dyn ParseInto,
+) -> Result<()> {
     match value {
-        Lit::Str(lit) => match contents_of(lit).parse_with(parser) {
-            Ok(parsed) => unsuffixed(value, parsed),
-            Err(e) => Err(contents_error(e, lit)),
+        Lit::Str(lit) => match lit_into(&contents_of(lit), slot) {
+            Ok(()) => unsuffixed(value),
+            Err(e) => Err(unparsed(e, lit)),
         },
         _ => Err(Error::unexpected_lit_type(value)),
     }

@@ -28,11 +28,15 @@ use crate::{Error, Result};
 /// unsigned type) that it is too small.
 fn failure_message(text: &str, message: String, parses: &dyn Fn(&str) -> bool) -> String {
     match text.strip_prefix('-') {
-        Some(magnitude) if !magnitude.starts_with(['-', '+']) && parses(magnitude) => {
+        Some(magnitude) if !starts_with_sign(magnitude) && parses(magnitude) => {
             TOO_SMALL.to_owned()
         }
         _ => message,
     }
+}
+
+fn starts_with_sign(text: &str) -> bool {
+    matches!(text.as_bytes().first(), Some(b'-' | b'+'))
 }
 
 /// The standard library's messages for a text that does not parse as an
@@ -75,11 +79,12 @@ impl Int {
 /// then ASCII digits; the first invalid digit or the first digit that takes
 /// the value out of range is the error, whichever comes first.
 fn parse_int(text: &str, range: IntRange) -> std::result::Result<Int, String> {
-    int_from_text(text, range).map_err(|message| {
-        failure_message(text, message.to_owned(), &|m| {
+    match int_from_text(text, range) {
+        Ok(int) => Ok(int),
+        Err(message) => Err(failure_message(text, message.to_owned(), &|m| {
             int_from_text(m, range).is_ok()
-        })
-    })
+        })),
+    }
 }
 
 fn int_from_text(text: &str, range: IntRange) -> std::result::Result<Int, &'static str> {
@@ -143,10 +148,8 @@ where
 fn overflow_message(text: &str) -> Option<String> {
     let magnitude = text.strip_prefix('-');
     let unsigned = magnitude.or_else(|| text.strip_prefix('+')).unwrap_or(text);
-    let written_infinite = ["inf", "infinity"]
-        .iter()
-        .any(|word| unsigned.eq_ignore_ascii_case(word));
-    if written_infinite {
+    let lowercase = unsigned.to_ascii_lowercase();
+    if lowercase == "inf" || lowercase == "infinity" {
         return None;
     }
     Some(match magnitude {
@@ -260,10 +263,13 @@ impl<'a> NumberText<'a> {
     /// a string, none or a number type's on a number literal.
     fn accept(&self) -> Result<()> {
         let checked = match self.lit {
-            Lit::Str(_) => unsuffixed(self.lit, ()),
+            Lit::Str(_) => unsuffixed(self.lit),
             _ => number_suffix(self.lit),
         };
-        checked.map_err(|e| self.spanned(e))
+        match checked {
+            Ok(()) => Ok(()),
+            Err(e) => Err(self.spanned(e)),
+        }
     }
 
     /// The error of a text that did not parse: at the literal, unless it
@@ -285,33 +291,44 @@ impl<'a> NumberText<'a> {
     }
 }
 
-/// Reads a number from its text with `parse`, or passes on the error of
-/// finding that text. Every integer type reads an [`Int`] with the same
-/// instances of this (one for literals, one for expressions); each float
-/// type has its own.
-fn read_number<T>(
-    text: Result<NumberText<'_>>,
-    parse: impl FnOnce(&str) -> std::result::Result<T, String>,
-) -> Result<T> {
+/// Reads an integer of `range` from its text, or passes on the error of
+/// finding that text. Every integer type, from a literal or from an
+/// expression, reads an [`Int`] with this one function.
+fn read_int(text: Result<NumberText<'_>>, range: IntRange) -> Result<Int> {
     let text = text?;
-    match parse(&text.text) {
-        Ok(number) => text.accept().map(|()| number),
+    match parse_int(&text.text, range) {
+        Ok(number) => match text.accept() {
+            Ok(()) => Ok(number),
+            Err(e) => Err(e),
+        },
+        Err(message) => Err(text.reject(message)),
+    }
+}
+
+/// Reads a float from its text, as [`read_int`] an integer: one instance
+/// for each float type.
+fn read_float<T: FromStr>(text: Result<NumberText<'_>>, is_infinite: fn(&T) -> bool) -> Result<T>
+where
+    T::Err: Display,
+{
+    let text = text?;
+    match parse_float(&text.text, is_infinite) {
+        Ok(number) => match text.accept() {
+            Ok(()) => Ok(number),
+            Err(e) => Err(e),
+        },
         Err(message) => Err(text.reject(message)),
     }
 }
 
 /// Reads an integer of `range` from a literal.
 fn int_of_value(value: &Lit, range: IntRange) -> Result<Int> {
-    read_number(NumberText::of_value(value, false), |text| {
-        parse_int(text, range)
-    })
+    read_int(NumberText::of_value(value, false), range)
 }
 
 /// Reads an integer of `range` from an expression.
 fn int_of_expr(expr: &Expr, range: IntRange) -> Result<Int> {
-    read_number(NumberText::of_expr(expr, false), |text| {
-        parse_int(text, range)
-    })
+    read_int(NumberText::of_expr(expr, false), range)
 }
 
 /// The range of the integer type `$ty`, zero left out if `$nonzero`.
@@ -380,15 +397,11 @@ macro_rules! numbers {
     (floats: $($ty:ty),* $(,)?) => {$(
         impl FromMeta for $ty {
             fn from_expr(expr: &Expr) -> Result<Self> {
-                read_number(NumberText::of_expr(expr, true), |text| {
-                    parse_float(text, |value: &$ty| value.is_infinite())
-                })
+                read_float(NumberText::of_expr(expr, true), |value: &$ty| value.is_infinite())
             }
 
             fn from_value(value: &Lit) -> Result<Self> {
-                read_number(NumberText::of_value(value, true), |text| {
-                    parse_float(text, |value: &$ty| value.is_infinite())
-                })
+                read_float(NumberText::of_value(value, true), |value: &$ty| value.is_infinite())
             }
         }
     )*};

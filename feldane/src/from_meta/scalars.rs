@@ -41,13 +41,19 @@ impl FromMeta for String {
     /// Keeps the string that decoding the literal made, rather than copying
     /// it.
     fn from_value(value: &Lit) -> Result<Self> {
-        match value {
-            Lit::Str(lit) => unsuffixed(value, lit.value()),
+        let read = match value {
+            Lit::Str(lit) => match unsuffixed(value) {
+                Ok(()) => Ok(lit.value()),
+                Err(e) => Err(e),
+            },
             Lit::Char(lit) => Self::from_char(lit.value()),
             Lit::Bool(lit) => Self::from_bool(lit.value),
             _ => Err(Error::unexpected_lit_type(value)),
+        };
+        match read {
+            Ok(text) => Ok(text),
+            Err(e) => Err(e.with_span(value).expected("a string")),
         }
-        .map_err(|e| e.with_span(value).expected("a string"))
     }
 
     fn from_string(value: &str) -> Result<Self> {

@@ -4,33 +4,35 @@
 use syn::parse::Parse;
 use syn::{Expr, Lit, Meta, Visibility, WhereClause, WherePredicate};
 
-use super::{contents_of, parse_string_contents, peel_groups, unsuffixed, FromMeta};
+use super::{parse_string_contents, parse_string_with, peel_groups, unsuffixed, FromMeta};
 use crate::ast::NestedMeta;
 use crate::{Error, Result};
 
 /// Parses the contents of a string literal as `T`, with every token spanned
 /// at the literal; contents that do not parse are an unknown value, and a
 /// string with a suffix is refused.
-pub(super) fn parse_lit_str<T: syn::parse::Parse>(value: &Lit) -> Result<T> {
-    match value {
-        Lit::Str(lit) => match contents_of(lit).parse() {
-            Ok(parsed) => unsuffixed(value, parsed),
-            Err(_) => Err(Error::unknown_lit_str_value(lit)),
-        },
-        _ => Err(Error::unexpected_lit_type(value)),
-    }
+pub(super) fn parse_lit_str<T: Parse>(value: &Lit) -> Result<T> {
+    parse_string_with(value, T::parse, unknown_contents)
+}
+
+/// Contents that do not parse, as an unknown value.
+fn unknown_contents(_: syn::Error, lit: &syn::LitStr) -> Error {
+    Error::unknown_lit_str_value(lit)
 }
 
 /// `x = a::b` or `x = "a::b"`. A qualified-self prefix (`<T as Trait>::`)
 /// is dropped.
 impl FromMeta for syn::Path {
     fn from_expr(expr: &Expr) -> Result<Self> {
-        match peel_groups(expr) {
+        let read = match peel_groups(expr) {
             Expr::Path(path) => Ok(path.path.clone()),
             Expr::Lit(lit) => Self::from_value(&lit.lit),
             other => Err(Error::unexpected_expr_type(other)),
+        };
+        match read {
+            Ok(path) => Ok(path),
+            Err(e) => Err(e.with_span(expr)),
         }
-        .map_err(|e| e.with_span(expr))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
@@ -43,24 +45,28 @@ impl FromMeta for syn::Path {
 impl FromMeta for syn::Ident {
     fn from_expr(expr: &Expr) -> Result<Self> {
         let inner = peel_groups(expr);
-        match inner {
+        let read = match inner {
             Expr::Path(path) if path.qself.is_none() => match path.path.get_ident() {
                 Some(ident) => Ok(ident.clone()),
                 None => Err(Error::unexpected_expr_type(inner)),
             },
             Expr::Lit(lit) => Self::from_value(&lit.lit),
             other => Err(Error::unexpected_expr_type(other)),
+        };
+        match read {
+            Ok(ident) => Ok(ident),
+            Err(e) => Err(e.with_span(expr)),
         }
-        .map_err(|e| e.with_span(expr))
     }
 
     /// A string whose contents are no identifier is an unknown value that
     /// says so: "Unknown literal value `1abc`. Expected an identifier.".
     fn from_value(value: &Lit) -> Result<Self> {
-        parse_lit_str(value).map_err(|e| match value {
-            Lit::Str(_) => e.expected("an identifier"),
-            _ => e,
-        })
+        match parse_lit_str(value) {
+            Ok(ident) => Ok(ident),
+            Err(e) if matches!(value, Lit::Str(_)) => Err(e.expected("an identifier")),
+            Err(e) => Err(e),
+        }
     }
 }
 
@@ -72,12 +78,15 @@ impl FromMeta for Lit {
 }
 
 macro_rules! lit_kinds {
-    ($($variant:ident => $ty:ident, $doc:literal, $read:expr;)*) => {$(
+    ($($variant:ident => $ty:ident, $doc:literal, $check:expr;)*) => {$(
         #[doc = concat!("A literal of the one kind `syn::", stringify!($ty), "`", $doc)]
         impl FromMeta for syn::$ty {
             fn from_value(value: &Lit) -> Result<Self> {
                 match value {
-                    Lit::$variant(lit) => $read(value, lit.clone()),
+                    Lit::$variant(lit) => match $check(value) {
+                        Ok(()) => Ok(lit.clone()),
+                        Err(e) => Err(e),
+                    },
                     _ => Err(Error::unexpected_lit_type(value)),
                 }
             }
@@ -87,8 +96,8 @@ macro_rules! lit_kinds {
 
 /// A number's suffix is its own to read (`5u8`, `1.5f32`); every other
 /// literal is refused with one.
-fn kept<T>(_: &Lit, lit: T) -> Result<T> {
-    Ok(lit)
+fn kept(_: &Lit) -> Result<()> {
+    Ok(())
 }
 
 lit_kinds! {
@@ -117,10 +126,13 @@ lit_kinds! {
 /// ```
 impl FromMeta for Visibility {
     fn from_value(value: &Lit) -> Result<Self> {
-        parse_string_contents(value, Visibility::parse).map_err(|e| match value {
-            Lit::Str(_) => e.expected("a visibility such as `pub(crate)`"),
-            _ => e,
-        })
+        match parse_string_contents(value, Visibility::parse) {
+            Ok(vis) => Ok(vis),
+            Err(e) if matches!(value, Lit::Str(_)) => {
+                Err(e.expected("a visibility such as `pub(crate)`"))
+            }
+            Err(e) => Err(e),
+        }
     }
 }
 
@@ -148,9 +160,13 @@ impl FromMeta for Vec<WherePredicate> {
                         .with_span(lit));
                 }
                 let clause = syn::LitStr::new(&format!("where {contents}"), lit.span());
-                WhereClause::from_value(&Lit::Str(clause))
-                    .map(|clause| clause.predicates.into_iter().collect())
-                    .and_then(|predicates| unsuffixed(value, predicates))
+                let clause = WhereClause::from_value(&Lit::Str(clause))?;
+                unsuffixed(value)?;
+                let mut predicates = Vec::with_capacity(clause.predicates.len());
+                for predicate in clause.predicates {
+                    predicates.push(predicate);
+                }
+                Ok(predicates)
             }
             _ => Err(Error::unexpected_lit_type(value)),
         }

@@ -2,11 +2,12 @@
 //! bounds.
 
 use quote::ToTokens;
-use syn::parse::{Parse, Parser};
+use syn::parse::Parse;
 use syn::punctuated::Punctuated;
 use syn::{Expr, Lit, Token, Type, TypeParamBound};
 
-use super::{contents_of, parse_string_contents, peel_groups, unsuffixed, FromMeta};
+use super::{parse_string_contents, parse_string_with, peel_groups, FromMeta};
+use crate::parse::parse_tokens;
 use crate::{Error, Result};
 
 /// `x = Vec<u8>` written as a string, `x = "Vec<u8>"`, or any expression
@@ -22,30 +23,31 @@ use crate::{Error, Result};
 /// ```
 impl FromMeta for Type {
     fn from_expr(expr: &Expr) -> Result<Self> {
-        match peel_groups(expr) {
+        let read = match peel_groups(expr) {
             Expr::Lit(lit) => Self::from_value(&lit.lit),
             Expr::Path(path) => Ok(Type::Path(syn::TypePath {
                 qself: path.qself.clone(),
                 path: path.path.clone(),
             })),
-            other => {
-                syn::parse2(other.to_token_stream()).map_err(|_| Error::unexpected_expr_type(other))
-            }
+            other => match parse_tokens(other.to_token_stream(), Type::parse) {
+                Ok(ty) => Ok(ty),
+                Err(_) => Err(Error::unexpected_expr_type(other)),
+            },
+        };
+        match read {
+            Ok(ty) => Ok(ty),
+            Err(e) => Err(e.with_span(expr)),
         }
-        .map_err(|e| e.with_span(expr))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        match value {
-            Lit::Str(lit) => contents_of(lit)
-                .parse()
-                .map_err(|_| {
-                    Error::custom(format_args!("Unknown value: `{}`", lit.value())).with_span(lit)
-                })
-                .and_then(|ty| unsuffixed(value, ty)),
-            _ => Err(Error::unexpected_lit_type(value)),
-        }
+        parse_string_with(value, Type::parse, unknown_type)
     }
+}
+
+/// Contents that hold no type: "Unknown value: `...`", at the literal.
+fn unknown_type(_: syn::Error, lit: &syn::LitStr) -> Error {
+    Error::custom(format_args!("Unknown value: `{}`", lit.value())).with_span(lit)
 }
 
 /// The word naming the kind of a type in "Unexpected type `...`".
@@ -87,7 +89,10 @@ fn type_from_value(value: &Lit) -> Result<Type> {
 /// expression as `Type` reads it; without the invisible groups around it.
 fn type_from_expr(expr: &Expr) -> Result<Type> {
     match peel_groups(expr) {
-        Expr::Lit(lit) => type_from_value(&lit.lit).map_err(|e| e.with_span(expr)),
+        Expr::Lit(lit) => match type_from_value(&lit.lit) {
+            Ok(ty) => Ok(ty),
+            Err(e) => Err(e.with_span(expr)),
+        },
         _ => Type::from_expr(expr).map(peel_type),
     }
 }
@@ -152,13 +157,17 @@ fn bounds_from_value(value: &Lit) -> Result<Bounds> {
 }
 
 fn bounds_from_expr(expr: &Expr) -> Result<Bounds> {
-    match peel_groups(expr) {
+    let read = match peel_groups(expr) {
         Expr::Lit(lit) => bounds_from_value(&lit.lit),
-        other => Bounds::parse_terminated
-            .parse2(other.to_token_stream())
-            .map_err(|_| Error::unexpected_expr_type(other)),
+        other => match parse_tokens(other.to_token_stream(), Bounds::parse_terminated) {
+            Ok(bounds) => Ok(bounds),
+            Err(_) => Err(Error::unexpected_expr_type(other)),
+        },
+    };
+    match read {
+        Ok(bounds) => Ok(bounds),
+        Err(e) => Err(e.with_span(expr)),
     }
-    .map_err(|e| e.with_span(expr))
 }
 
 /// Trait bounds joined by `+`: `x = "Clone + Send + 'static"`, or as an
@@ -187,14 +196,22 @@ impl FromMeta for Punctuated<TypeParamBound, Token![+]> {
     }
 }
 
+fn bounds_in_order(bounds: Bounds) -> Vec<TypeParamBound> {
+    let mut list = Vec::with_capacity(bounds.len());
+    for bound in bounds {
+        list.push(bound);
+    }
+    list
+}
+
 /// The bounds of [`Punctuated<TypeParamBound, Token![+]>`](Punctuated), in
 /// order.
 impl FromMeta for Vec<TypeParamBound> {
     fn from_expr(expr: &Expr) -> Result<Self> {
-        bounds_from_expr(expr).map(|bounds| bounds.into_iter().collect())
+        bounds_from_expr(expr).map(bounds_in_order)
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        bounds_from_value(value).map(|bounds| bounds.into_iter().collect())
+        bounds_from_value(value).map(bounds_in_order)
     }
 }

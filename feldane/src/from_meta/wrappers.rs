@@ -9,42 +9,54 @@ use super::FromMeta;
 use crate::ast::NestedMeta;
 use crate::Result;
 
+// The readers below are instantiated in the crate of every user who reads
+// such a type: each hook is a match rather than a call of `Result::map`,
+// which would add an instance of it (and of the wrapping function) there.
+macro_rules! wrapped {
+    ($read:expr, $wrap:expr) => {
+        match $read {
+            Ok(value) => Ok($wrap(value)),
+            Err(e) => Err(e),
+        }
+    };
+}
+
 macro_rules! forward {
     ($wrap:expr) => {
         fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
-            FromMeta::from_nested_meta(item).map($wrap)
+            wrapped!(FromMeta::from_nested_meta(item), $wrap)
         }
 
         fn from_meta(item: &Meta) -> Result<Self> {
-            FromMeta::from_meta(item).map($wrap)
+            wrapped!(FromMeta::from_meta(item), $wrap)
         }
 
         fn from_word() -> Result<Self> {
-            FromMeta::from_word().map($wrap)
+            wrapped!(FromMeta::from_word(), $wrap)
         }
 
         fn from_list(items: &[NestedMeta]) -> Result<Self> {
-            FromMeta::from_list(items).map($wrap)
+            wrapped!(FromMeta::from_list(items), $wrap)
         }
 
         fn from_expr(expr: &Expr) -> Result<Self> {
-            FromMeta::from_expr(expr).map($wrap)
+            wrapped!(FromMeta::from_expr(expr), $wrap)
         }
 
         fn from_value(value: &Lit) -> Result<Self> {
-            FromMeta::from_value(value).map($wrap)
+            wrapped!(FromMeta::from_value(value), $wrap)
         }
 
         fn from_string(value: &str) -> Result<Self> {
-            FromMeta::from_string(value).map($wrap)
+            wrapped!(FromMeta::from_string(value), $wrap)
         }
 
         fn from_char(value: char) -> Result<Self> {
-            FromMeta::from_char(value).map($wrap)
+            wrapped!(FromMeta::from_char(value), $wrap)
         }
 
         fn from_bool(value: bool) -> Result<Self> {
-            FromMeta::from_bool(value).map($wrap)
+            wrapped!(FromMeta::from_bool(value), $wrap)
         }
     };
 }

@@ -40,11 +40,11 @@ pub fn path_to_string(path: &syn::Path) -> String {
         return path.segments[0].ident.to_string();
     }
     let mut text = String::new();
-    for (i, segment) in path.segments.iter().enumerate() {
-        if i > 0 {
-            text.push_str("::");
-        }
+    let mut separator = "";
+    for segment in path.segments.iter() {
+        text.push_str(separator);
         text.push_str(&segment.ident.to_string());
+        separator = "::";
     }
     text
 }
@@ -66,17 +66,51 @@ pub fn path_to_string(path: &syn::Path) -> String {
 /// assert_eq!(unraw_name("name"), "name");
 /// ```
 pub fn unraw_name(name: &str) -> Cow<'_, str> {
-    if !name.starts_with("r#") && !name.contains("::r#") {
+    if !name.starts_with("r#") && find_raw_segment(name).is_none() {
         return Cow::Borrowed(name);
     }
     let mut text = String::with_capacity(name.len());
-    for (i, segment) in name.split("::").enumerate() {
-        if i > 0 {
-            text.push_str("::");
-        }
+    let mut rest = name;
+    loop {
+        let (segment, after) = match find_path_sep(rest) {
+            Some(at) => (&rest[..at], Some(&rest[at + 2..])),
+            None => (rest, None),
+        };
         text.push_str(segment.strip_prefix("r#").unwrap_or(segment));
+        match after {
+            Some(after) => {
+                text.push_str("::");
+                rest = after;
+            }
+            None => break,
+        }
     }
     Cow::Owned(text)
+}
+
+// Names are a few bytes long: the searches below are plain loops over the
+// bytes rather than the standard library's substring search, which is
+// much more code to compile for no gain here.
+
+/// Where the first `::` of `text` begins.
+fn find_path_sep(text: &str) -> Option<usize> {
+    find_bytes(text.as_bytes(), b"::")
+}
+
+/// Where the first `::r#` of `text` begins.
+fn find_raw_segment(text: &str) -> Option<usize> {
+    find_bytes(text.as_bytes(), b"::r#")
+}
+
+fn find_bytes(haystack: &[u8], needle: &[u8]) -> Option<usize> {
+    let mut at = 0;
+    while at + needle.len() <= haystack.len() {
+        if &haystack[at..at + needle.len()] == needle {
+            return Some(at);
+        }
+        at += 1;
+    }
+    None
 }
 
 /// The list of an attribute written in list form, `#[name(...)]`.

@@ -137,19 +137,28 @@ impl<T: fmt::Display> fmt::Display for Override<T> {
     }
 }
 
+/// `T`'s reading as `Explicit`: a match rather than `Result::map`, which
+/// would be one more instance in every crate that reads an `Override`.
+fn explicit<T>(read: Result<T>) -> Result<Override<T>> {
+    match read {
+        Ok(value) => Ok(Override::Explicit(value)),
+        Err(e) => Err(e),
+    }
+}
+
 /// A bare word is `Inherit`; every other form is `T`'s, as `Explicit`.
 impl<T: FromMeta> FromMeta for Override<T> {
     fn from_meta(item: &Meta) -> Result<Self> {
         match item {
             Meta::Path(_) => Ok(Override::Inherit),
-            _ => T::from_meta(item).map(Override::Explicit),
+            _ => explicit(T::from_meta(item)),
         }
     }
 
     fn from_nested_meta(item: &NestedMeta) -> Result<Self> {
         match item {
             NestedMeta::Meta(meta) => Self::from_meta(meta),
-            NestedMeta::Lit(_) => T::from_nested_meta(item).map(Override::Explicit),
+            NestedMeta::Lit(_) => explicit(T::from_nested_meta(item)),
         }
     }
 
@@ -158,26 +167,26 @@ impl<T: FromMeta> FromMeta for Override<T> {
     }
 
     fn from_list(items: &[NestedMeta]) -> Result<Self> {
-        T::from_list(items).map(Override::Explicit)
+        explicit(T::from_list(items))
     }
 
     fn from_expr(expr: &Expr) -> Result<Self> {
-        T::from_expr(expr).map(Override::Explicit)
+        explicit(T::from_expr(expr))
     }
 
     fn from_value(value: &Lit) -> Result<Self> {
-        T::from_value(value).map(Override::Explicit)
+        explicit(T::from_value(value))
     }
 
     fn from_string(value: &str) -> Result<Self> {
-        T::from_string(value).map(Override::Explicit)
+        explicit(T::from_string(value))
     }
 
     fn from_char(value: char) -> Result<Self> {
-        T::from_char(value).map(Override::Explicit)
+        explicit(T::from_char(value))
     }
 
     fn from_bool(value: bool) -> Result<Self> {
-        T::from_bool(value).map(Override::Explicit)
+        explicit(T::from_bool(value))
     }
 }

@@ -27,7 +27,11 @@ impl PathList {
 
     /// Every path written as text (see [`path_to_string`]), in order.
     pub fn to_strings(&self) -> Vec<String> {
-        self.0.iter().map(path_to_string).collect()
+        let mut strings = Vec::with_capacity(self.0.len());
+        for path in &self.0 {
+            strings.push(path_to_string(path));
+        }
+        strings
     }
 }
 

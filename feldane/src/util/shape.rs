@@ -190,11 +190,11 @@ impl fmt::Display for ShapeSet {
         if self.shapes.is_empty() {
             return f.write_str("no shape");
         }
-        for (i, shape) in self.shapes.iter().enumerate() {
-            if i > 0 {
-                f.write_str(", ")?;
-            }
-            shape.fmt(f)?;
+        let mut separator = "";
+        for shape in self.shapes.iter() {
+            f.write_str(separator)?;
+            f.write_str(shape.description())?;
+            separator = ", ";
         }
         Ok(())
     }
