@@ -88,10 +88,16 @@ struct WireTokens {
   WireForm form = WireForm::Fixed;
 };
 
+/// Where the texts of decoded tokens are: copied into the stream's store,
+/// or viewed in the buffer itself as texts of a call's input
+/// (`syntax::TokenText::borrowed`), for a caller whose buffer outlives every
+/// use of the tokens.
+enum class WireTexts : std::uint8_t { Copied, Borrowed };
+
 /// Reads a buffer of either form, checking every header field and every
 /// record; anything out of place gives a message naming the first fault
 /// found.
-Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes);
+Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes, WireTexts texts = WireTexts::Copied);
 
 /// Writes `tokens` in `form` for a receiver that knows `span_count`
 /// handles. Tokens that break the format (a handle the receiver does not
