@@ -3,6 +3,8 @@
 // container default that inherited field defaults read from.
 #pragma once
 
+#include <cstdint>
+
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
 
@@ -12,7 +14,7 @@ struct DefaultDeclaration;
 
 class DefaultExpression {
  public:
-  enum class Kind { Inherit, Explicit, Trait };
+  enum class Kind : std::uint8_t { Inherit, Explicit, Trait };
 
   /// The field `field` of the container default `__default`.
   static DefaultExpression inherit(const syntax::Ident& field) {
@@ -42,12 +44,22 @@ class DefaultExpression {
 
  private:
   DefaultExpression(Kind kind, const syntax::Ident* field, const syntax::Path* path, syntax::Span span)
-      : kind_(kind), field_(field), path_(path), span_(span) {}
+      : span_(span), kind_(kind) {
+    if (kind == Kind::Inherit) {
+      field_ = field;
+    } else {
+      path_ = path;
+    }
+  }
 
-  Kind kind_;
-  const syntax::Ident* field_;
-  const syntax::Path* path_;
+  // One of the two, as `kind_` says (none for `Trait`): every field of a
+  // wide struct holds one of these while its impl is written.
+  union {
+    const syntax::Ident* field_;  // Inherit
+    const syntax::Path* path_;    // Explicit; null for Trait
+  };
   syntax::Span span_;
+  Kind kind_;
 };
 
 /// `let __default: Self = <expression>;`
