@@ -33,7 +33,7 @@ class DefaultExpression {
   /// Explicit: the called path.
   const syntax::Path& path() const { return *path_; }
   /// Trait: where a missing `Default` is reported.
-  syntax::Span span() const { return span_; }
+  syntax::Span span() const { return kind_ == Kind::Trait ? span_ : syntax::Span(); }
 
   /// Where the tokens around this expression point: the path for
   /// `Explicit`, the stored span for `Trait`, the call site for `Inherit`.
@@ -43,22 +43,27 @@ class DefaultExpression {
   DefaultDeclaration as_declaration() const;
 
  private:
-  DefaultExpression(Kind kind, const syntax::Ident* field, const syntax::Path* path, syntax::Span span)
-      : span_(span), kind_(kind) {
-    if (kind == Kind::Inherit) {
-      field_ = field;
-    } else {
-      path_ = path;
+  DefaultExpression(Kind kind, const syntax::Ident* field, const syntax::Path* path, syntax::Span span) : kind_(kind) {
+    switch (kind) {
+      case Kind::Inherit:
+        field_ = field;
+        break;
+      case Kind::Explicit:
+        path_ = path;
+        break;
+      case Kind::Trait:
+        span_ = span;
+        break;
     }
   }
 
-  // One of the two, as `kind_` says (none for `Trait`): every field of a
-  // wide struct holds one of these while its impl is written.
+  // The one of them that `kind_` names: every field of a wide struct holds
+  // one of these while its impl is written.
   union {
     const syntax::Ident* field_;  // Inherit
-    const syntax::Path* path_;    // Explicit; null for Trait
+    const syntax::Path* path_;    // Explicit
+    syntax::Span span_;           // Trait
   };
-  syntax::Span span_;
   Kind kind_;
 };
 
