@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   double total_us = 0;
   for (const tools::DeriveSite& site : sites) {
     for (const tools::DeriveRequest& request : site.derives) {
-      auto input = bridge::encode_wire(site.item, lexed->span_count());
+      // In the compact form, as the macro crate sends items.
+      auto input = bridge::encode_wire(site.item, lexed->span_count(), bridge::WireForm::Compact);
       if (!input) {
         std::cerr << "error: " << input.error() << "\n";
         return 2;

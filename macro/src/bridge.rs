@@ -109,7 +109,7 @@ fn tokens_or_panic(status: i32, buffer: EngineBuffer, flat: &wire::Flat) -> Toke
 /// Runs derive `kind` on `item` in the engine and returns its tokens, each
 /// with the span of the item token it came from, or the call site.
 pub(crate) fn expand(kind: DeriveKind, item: TokenStream) -> TokenStream {
-    let flat = wire::encode(item);
+    let flat = wire::encode_compact(item);
     // SAFETY: the entry reads `len` bytes at `input` and writes `*out`.
     let (status, buffer) = call(&flat.bytes, |input, len, out| unsafe {
         feldane_expand(kind as u32, input, len, out)

@@ -36,13 +36,12 @@
 //! text_len bytes of UTF-8 text
 //! ```
 //!
-//! The buffer is exactly as long as the header says. This crate sends items
-//! in this form.
+//! The buffer is exactly as long as the header says.
 //!
-//! The engine answers in a compact form: the same header with the magic
-//! 0x43444C46 (the bytes "FLDC") and version 1, then token_count records of
-//! 6 to 10 bytes, one after the other, then the text area (the last
-//! text_len bytes of the buffer).
+//! The compact form, in which this crate sends items and the engine
+//! answers: the same header with the magic 0x43444C46 (the bytes "FLDC") and
+//! version 1, then token_count records of 6 to 10 bytes, one after the
+//! other, then the text area (the last text_len bytes of the buffer).
 //!
 //! ```text
 //!    0  tag          u8: bits 0-2 the kind, bits 3-4 the delimiter (Open
@@ -71,7 +70,7 @@ use crate::backend::{Backend, Native, View};
 use proc_macro2::{Delimiter, Group, TokenStream, TokenTree};
 
 const MAGIC: u32 = 0x5744_4C46;
-/// The magic of the compact form the engine answers in.
+/// The magic of the compact form, in which items go and answers come.
 const COMPACT_MAGIC: u32 = 0x4344_4C46;
 const VERSION: u32 = 1;
 const HEADER_SIZE: usize = 20;
@@ -126,19 +125,25 @@ pub(crate) struct Flat<B: Backend = Native> {
     pub(crate) spans: Vec<B::Span>,
 }
 
-struct Record {
-    kind: u8,
-    delimiter: u8,
-    spacing: u8,
-    punct: u8,
-    span: u32,
-    extent: u32,
-    text_offset: u32,
-    text_length: u32,
+/// The form of the records: 20 bytes each, or the compact ones.
+#[derive(Clone, Copy, PartialEq, Eq)]
+enum Form {
+    /// Only tests write it: they patch answers record by record.
+    #[cfg_attr(not(test), allow(dead_code))]
+    Fixed,
+    Compact,
 }
 
+// The tag byte of a compact record.
+const TAG_DELIMITER_SHIFT: u32 = 3;
+const TAG_JOINT: u8 = 0x20;
+
+/// Writes the records of a stream straight into the buffer, after room for
+/// the header; the texts go to an area of their own, appended at the end.
 struct Encoder<B: Backend> {
-    records: Vec<Record>,
+    form: Form,
+    bytes: Vec<u8>,
+    tokens: usize,
     text: String,
     spans: Vec<B::Span>,
 }
@@ -148,25 +153,66 @@ fn to_u32(n: usize, what: &str) -> u32 {
 }
 
 impl<B: Backend> Encoder<B> {
-    fn handle(&mut self, span: B::Span) -> u32 {
+    /// Starts the record of the next token, with a handle of its own for
+    /// `span`; returns where its extent goes (Open and Close).
+    fn start_record(
+        &mut self,
+        kind: u8,
+        delimiter: u8,
+        joint: bool,
+        punct: u8,
+        span: B::Span,
+    ) -> usize {
         self.spans.push(span);
-        to_u32(self.spans.len() - 1, "tokens")
+        let handle = to_u32(self.spans.len() - 1, "tokens");
+        self.tokens += 1;
+        match self.form {
+            Form::Fixed => {
+                self.bytes
+                    .extend_from_slice(&[kind, delimiter, u8::from(joint), punct]);
+                self.bytes.extend_from_slice(&handle.to_le_bytes());
+                let extent_at = self.bytes.len();
+                self.bytes.extend_from_slice(&[0; 12]);
+                extent_at
+            }
+            Form::Compact => {
+                let tag =
+                    kind | delimiter << TAG_DELIMITER_SHIFT | if joint { TAG_JOINT } else { 0 };
+                self.bytes.push(tag);
+                self.bytes.extend_from_slice(&handle.to_le_bytes());
+                if kind == KIND_PUNCT {
+                    self.bytes.push(punct);
+                } else if kind == KIND_OPEN || kind == KIND_CLOSE {
+                    self.bytes.extend_from_slice(&[0; 4]);
+                }
+                self.bytes.len() - 4
+            }
+        }
+    }
+
+    fn set_extent(&mut self, at: usize, extent: u32) {
+        self.bytes[at..at + 4].copy_from_slice(&extent.to_le_bytes());
     }
 
     fn push_text(&mut self, kind: u8, text: &str, span: B::Span) {
         let offset = to_u32(self.text.len(), "text bytes");
+        let length = to_u32(text.len(), "text bytes");
         self.text.push_str(text);
-        let span = self.handle(span);
-        self.records.push(Record {
-            kind,
-            delimiter: 0,
-            spacing: 0,
-            punct: 0,
-            span,
-            extent: 0,
-            text_offset: offset,
-            text_length: to_u32(text.len(), "text bytes"),
-        });
+        let at = self.start_record(kind, 0, false, 0, span);
+        match self.form {
+            Form::Fixed => {
+                self.bytes[at + 4..at + 8].copy_from_slice(&offset.to_le_bytes());
+                self.bytes[at + 8..at + 12].copy_from_slice(&length.to_le_bytes());
+            }
+            Form::Compact => {
+                let mut n = length;
+                while n >= 0x80 {
+                    self.bytes.push((n & 0x7F) as u8 | 0x80);
+                    n >>= 7;
+                }
+                self.bytes.push(n as u8);
+            }
+        }
     }
 
     fn stream(&mut self, stream: B::Stream) {
@@ -175,86 +221,68 @@ impl<B: Backend> Encoder<B> {
                 View::Ident(text, span) => self.push_text(KIND_IDENT, &text, span),
                 View::Literal(text, span) => self.push_text(KIND_LITERAL, &text, span),
                 View::Punct(c, joint, span) => {
-                    let span = self.handle(span);
                     let punct =
                         u8::try_from(c).expect("the compiler's punctuation characters are ASCII");
-                    self.records.push(Record {
-                        kind: KIND_PUNCT,
-                        delimiter: 0,
-                        spacing: u8::from(joint),
-                        punct,
-                        span,
-                        extent: 0,
-                        text_offset: 0,
-                        text_length: 0,
-                    });
+                    self.start_record(KIND_PUNCT, 0, joint, punct, span);
                 }
                 View::Group(delimiter, inner, span, close_span) => {
-                    let open = self.records.len();
-                    let span = self.handle(span);
-                    self.records.push(Record {
-                        kind: KIND_OPEN,
-                        delimiter,
-                        spacing: 0,
-                        punct: 0,
-                        span,
-                        extent: 0,
-                        text_offset: 0,
-                        text_length: 0,
-                    });
+                    let open = self.tokens;
+                    let open_extent = self.start_record(KIND_OPEN, delimiter, false, 0, span);
                     self.stream(inner);
-                    let extent = to_u32(self.records.len() - open, "tokens");
-                    self.records[open].extent = extent;
-                    let span = self.handle(close_span);
-                    self.records.push(Record {
-                        kind: KIND_CLOSE,
-                        delimiter,
-                        spacing: 0,
-                        punct: 0,
-                        span,
-                        extent,
-                        text_offset: 0,
-                        text_length: 0,
-                    });
+                    let extent = to_u32(self.tokens - open, "tokens");
+                    self.set_extent(open_extent, extent);
+                    let close_extent =
+                        self.start_record(KIND_CLOSE, delimiter, false, 0, close_span);
+                    self.set_extent(close_extent, extent);
                 }
             }
         }
     }
 }
 
-/// Flattens `stream` into the wire format, giving every token (and both
-/// ends of every group) a handle of its own.
-pub(crate) fn encode(stream: <Native as Backend>::Stream) -> Flat {
-    encode_with::<Native>(stream)
+/// Flattens `stream` into the wire format's compact form, as items are
+/// sent to the engine, giving every token (and both ends of every group) a
+/// handle of its own.
+pub(crate) fn encode_compact(stream: <Native as Backend>::Stream) -> Flat {
+    encode_with::<Native>(stream, Form::Compact)
 }
 
-fn encode_with<B: Backend>(stream: B::Stream) -> Flat<B> {
+/// The same in the form of 20-byte records, which tests patch record by
+/// record.
+#[cfg(test)]
+pub(crate) fn encode(stream: <Native as Backend>::Stream) -> Flat {
+    encode_with::<Native>(stream, Form::Fixed)
+}
+
+fn encode_with<B: Backend>(stream: B::Stream, form: Form) -> Flat<B> {
     let mut encoder = Encoder::<B> {
-        records: Vec::new(),
+        form,
+        bytes: vec![0; HEADER_SIZE],
+        tokens: 0,
         text: String::new(),
         spans: vec![B::call_site()],
     };
     encoder.stream(stream);
     let Encoder {
-        records,
+        mut bytes,
+        tokens,
         text,
         spans,
+        ..
     } = encoder;
-    let mut bytes = Vec::with_capacity(HEADER_SIZE + records.len() * RECORD_SIZE + text.len());
-    for word in [
-        MAGIC,
+    let magic = match form {
+        Form::Fixed => MAGIC,
+        Form::Compact => COMPACT_MAGIC,
+    };
+    let header = [
+        magic,
         VERSION,
         to_u32(spans.len(), "tokens"),
-        to_u32(records.len(), "tokens"),
+        to_u32(tokens, "tokens"),
         to_u32(text.len(), "text bytes"),
-    ] {
-        bytes.extend_from_slice(&word.to_le_bytes());
-    }
-    for r in &records {
-        bytes.extend_from_slice(&[r.kind, r.delimiter, r.spacing, r.punct]);
-        for word in [r.span, r.extent, r.text_offset, r.text_length] {
-            bytes.extend_from_slice(&word.to_le_bytes());
-        }
+    ];
+    for (i, word) in header.iter().enumerate() {
+        bytes[i * 4..i * 4 + 4].copy_from_slice(&word.to_le_bytes());
     }
     bytes.extend_from_slice(text.as_bytes());
     Flat { bytes, spans }
@@ -600,6 +628,43 @@ pub(crate) mod tests {
             let flat = encode(tokens.clone());
             let back = decode(&flat.bytes, &flat.spans).unwrap();
             assert_eq!(back.to_string(), tokens.to_string(), "{source}");
+            assert_eq!(describe(back), describe(tokens), "{source}");
+        }
+    }
+
+    /// The rows of `testdata/compact_wire.tsv`, which the engine's tests
+    /// read too: an item's source, its span count and its compact bytes.
+    fn compact_wire_cases() -> Vec<(String, u32, String)> {
+        let path =
+            std::path::Path::new(env!("CARGO_MANIFEST_DIR")).join("../testdata/compact_wire.tsv");
+        let table = std::fs::read_to_string(&path).unwrap();
+        let rows: Vec<_> = table
+            .lines()
+            .filter(|line| !line.is_empty() && !line.starts_with('#'))
+            .map(
+                |line| match line.split('\t').collect::<Vec<_>>().as_slice() {
+                    [source, span_count, hex] => (
+                        (*source).to_owned(),
+                        span_count.parse().unwrap(),
+                        (*hex).to_owned(),
+                    ),
+                    other => panic!("{}: expected 3 columns, got {other:?}", path.display()),
+                },
+            )
+            .collect();
+        assert!(!rows.is_empty());
+        rows
+    }
+
+    #[test]
+    fn items_go_in_the_compact_form_the_engine_reads() {
+        for (source, span_count, hex) in compact_wire_cases() {
+            let tokens: TokenStream = source.parse().unwrap();
+            let flat = encode_compact(tokens.clone());
+            let written: String = flat.bytes.iter().map(|b| format!("{b:02x}")).collect();
+            assert_eq!(written, hex, "{source}");
+            assert_eq!(flat.spans.len(), span_count as usize, "{source}");
+            let back = decode(&flat.bytes, &flat.spans).unwrap();
             assert_eq!(describe(back), describe(tokens), "{source}");
         }
     }

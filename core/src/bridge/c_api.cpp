@@ -21,14 +21,16 @@ using feldane::bridge::reply;
 using feldane::bridge::reply_text;
 using feldane::bridge::WireTokens;
 
-/// Decodes the input, or writes the reason it is malformed.
+/// Decodes the input, or writes the reason it is malformed. The tokens'
+/// texts stay in the caller's buffer, which outlives the entry: what an
+/// entry returns holds copies of the texts it took from them.
 bool decode_input(const std::uint8_t* input, std::size_t input_len, FeldaneBuffer* out, WireTokens& decoded,
                   int32_t& status) {
   if (input == nullptr && input_len != 0) {
     status = reply_text(out, FELDANE_BAD_INPUT, "malformed token stream: null input buffer");
     return false;
   }
-  auto result = feldane::bridge::decode_wire(std::span(input, input_len));
+  auto result = feldane::bridge::decode_wire(std::span(input, input_len), feldane::bridge::WireTexts::Borrowed);
   if (!result) {
     status = reply_text(out, FELDANE_BAD_INPUT, "malformed token stream: " + result.error());
     return false;
@@ -59,8 +61,8 @@ extern "C" int32_t feldane_expand(uint32_t kind, const uint8_t* input, size_t in
     feldane::syntax::TokenStream expansion;
     std::uint32_t span_count = 0;
     {
-      // The input goes before the answer is encoded: the expansion holds
-      // its own copy of every text it took from it.
+      // The decoded input goes before the answer is encoded: the expansion
+      // holds its own copy of every text it took from it.
       WireTokens decoded;
       int32_t status = FELDANE_OK;
       if (!decode_input(input, input_len, out, decoded, status)) return status;

@@ -302,7 +302,7 @@ void write_compact_records(TokenView tokens, std::uint8_t*& out) {
 
 bool is_wire_punct(char c) { return syntax::is_punct_byte(static_cast<unsigned char>(c)); }
 
-Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes) {
+Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes, WireTexts texts) {
   if (bytes.size() < kWireHeaderSize) {
     return "buffer of " + std::to_string(bytes.size()) + " bytes is shorter than the header";
   }
@@ -341,11 +341,12 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
   CompactReader compact_records(bytes.subspan(kWireHeaderSize, static_cast<std::size_t>(text_start) - kWireHeaderSize));
 
   // The tokens are written in place, and their texts are slices of one
-  // copy of the text area.
+  // copy of the text area, or of the text area itself.
   out.tokens.tokens.resize(static_cast<std::size_t>(token_count), Token{});
   Token* const tokens = out.tokens.tokens.data();
   const std::size_t text_size = text.size();
-  const char* const kept = out.tokens.texts.keep(text).data();
+  const bool borrowed = texts == WireTexts::Borrowed;
+  const char* const kept = borrowed ? text.data() : out.tokens.texts.keep(text).data();
   const std::uint8_t* const fixed_records = bytes.data() + kWireHeaderSize;
   for (std::size_t i = 0; i < token_count; ++i) {
     RawRecord r;
@@ -389,7 +390,8 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
       }
       if (length > syntax::TokenText::kMaxSize)
         return at_token(i, "text of " + std::to_string(length) + " bytes is too long");
-      t.text = std::string_view(kept + offset, length);
+      const std::string_view slice(kept + offset, length);
+      t.text = borrowed ? syntax::TokenText::borrowed(slice) : syntax::TokenText(slice);
     } else if (offset != 0 || length != 0) {
       return at_token(i, "text range on a token that carries no text");
     }

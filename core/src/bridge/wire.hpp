@@ -34,13 +34,13 @@
 //                     0 otherwise
 //   text_len bytes of UTF-8 text
 //
-// The buffer is exactly as long as the header says. The Rust crate sends
-// items in this form.
+// The buffer is exactly as long as the header says.
 //
-// The compact form, which the engine answers in: the same header with the
-// magic 0x43444C46 (the bytes "FLDC") and version 1, then token_count
-// records of 6 to 10 bytes, one after the other, then the text area (the
-// last text_len bytes of the buffer).
+// The compact form, in which the Rust crate and feldane-expand send items
+// and the engine answers: the same header with the magic 0x43444C46 (the
+// bytes "FLDC") and version 1, then token_count records of 6 to 10 bytes,
+// one after the other, then the text area (the last text_len bytes of the
+// buffer).
 //     0  tag          u8: bits 0-2 the kind, bits 3-4 the delimiter (Open
 //                     and Close), bit 5 the spacing (Punct); others 0
 //     1  span         span handle, as in the records above (flag bits
@@ -88,10 +88,16 @@ struct WireTokens {
   WireForm form = WireForm::Fixed;
 };
 
+/// Where the texts of decoded tokens are: copied into the stream's store,
+/// or viewed in the buffer itself as texts of a call's input
+/// (`syntax::TokenText::borrowed`), for a caller whose buffer outlives every
+/// use of the tokens.
+enum class WireTexts : std::uint8_t { Copied, Borrowed };
+
 /// Reads a buffer of either form, checking every header field and every
 /// record; anything out of place gives a message naming the first fault
 /// found.
-Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes);
+Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> bytes, WireTexts texts = WireTexts::Copied);
 
 /// Writes `tokens` in `form` for a receiver that knows `span_count`
 /// handles. Tokens that break the format (a handle the receiver does not

@@ -3,6 +3,8 @@
 // container default that inherited field defaults read from.
 #pragma once
 
+#include <cstdint>
+
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
 
@@ -12,7 +14,7 @@ struct DefaultDeclaration;
 
 class DefaultExpression {
  public:
-  enum class Kind { Inherit, Explicit, Trait };
+  enum class Kind : std::uint8_t { Inherit, Explicit, Trait };
 
   /// The field `field` of the container default `__default`.
   static DefaultExpression inherit(const syntax::Ident& field) {
@@ -31,7 +33,7 @@ class DefaultExpression {
   /// Explicit: the called path.
   const syntax::Path& path() const { return *path_; }
   /// Trait: where a missing `Default` is reported.
-  syntax::Span span() const { return span_; }
+  syntax::Span span() const { return kind_ == Kind::Trait ? span_ : syntax::Span(); }
 
   /// Where the tokens around this expression point: the path for
   /// `Explicit`, the stored span for `Trait`, the call site for `Inherit`.
@@ -41,13 +43,28 @@ class DefaultExpression {
   DefaultDeclaration as_declaration() const;
 
  private:
-  DefaultExpression(Kind kind, const syntax::Ident* field, const syntax::Path* path, syntax::Span span)
-      : kind_(kind), field_(field), path_(path), span_(span) {}
+  DefaultExpression(Kind kind, const syntax::Ident* field, const syntax::Path* path, syntax::Span span) : kind_(kind) {
+    switch (kind) {
+      case Kind::Inherit:
+        field_ = field;
+        break;
+      case Kind::Explicit:
+        path_ = path;
+        break;
+      case Kind::Trait:
+        span_ = span;
+        break;
+    }
+  }
 
+  // The one of them that `kind_` names: every field of a wide struct holds
+  // one of these while its impl is written.
+  union {
+    const syntax::Ident* field_;  // Inherit
+    const syntax::Path* path_;    // Explicit
+    syntax::Span span_;           // Trait
+  };
   Kind kind_;
-  const syntax::Ident* field_;
-  const syntax::Path* path_;
-  syntax::Span span_;
 };
 
 /// `let __default: Self = <expression>;`

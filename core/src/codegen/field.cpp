@@ -33,7 +33,7 @@ bool local_is_snake_case(std::string_view name) {
   return true;
 }
 
-void name_literal(TokenBuilder& b, const Field& f) { b.str(f.attr_name); }
+void name_literal(TokenBuilder& b, const Field& f) { b.str(*f.attr_name); }
 
 /// Where a conversion error of this field is reported: the name, with the
 /// index of the occurrence for a `multiple` field. The formatted location is
@@ -97,6 +97,11 @@ void name_patterns(TokenBuilder& b, std::string_view name, const std::vector<std
   for (std::string_view alias : aliases) b.text("|").str(alias);
 }
 
+void name_patterns(TokenBuilder& b, std::string_view name, std::span<const meta::SpannedValue<std::string>> aliases) {
+  b.str(name);
+  for (const meta::SpannedValue<std::string>& alias : aliases) b.text("|").str(alias.value());
+}
+
 void default_field_reader(TokenBuilder& b, syntax::Span span) {
   const syntax::SpanHandle before = b.current_span();
   b.at(span.lo).text("::feldane::FromMeta::");
@@ -106,7 +111,7 @@ void default_field_reader(TokenBuilder& b, syntax::Span span) {
 
 std::optional<std::string_view> Field::as_name() const {
   if (skip || flatten) return std::nullopt;
-  return std::string_view(attr_name);
+  return std::string_view(*attr_name);
 }
 
 Declaration Field::as_declaration() const { return Declaration{this}; }
@@ -144,7 +149,7 @@ void MatchArm::to_tokens(TokenStream& out) const {
   const Field& f = *field;
   if (f.skip || f.flatten) return;
   TokenBuilder b(out);
-  name_patterns(b, f.attr_name, f.aliases);
+  name_patterns(b, *f.attr_name, f.aliases);
   if (reads_plainly(f)) {
     // The type's own reader, passed as a function to a runtime step: it
     // converts to the pointer type the step takes as the identity call
@@ -293,8 +298,8 @@ std::optional<DefaultExpression> as_codegen_default(const options::InputField& f
 Field as_codegen_field(const options::InputField& field) {
   Field f;
   f.ident = &field.ident;
-  f.attr_name = field.rename ? std::string_view(*field.rename) : std::string_view(field.ident.text);
-  for (const auto& alias : field.aliases) f.aliases.push_back(alias.value());
+  f.attr_name = field.rename ? &*field.rename : &field.ident.text;
+  f.aliases = field.aliases;
   f.ty = &field.ty.get();
   f.default_ = as_codegen_default(field);
   if (field.with) {

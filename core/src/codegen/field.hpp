@@ -4,11 +4,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codegen/default_expr.hpp"
+#include "meta/spanned_value.hpp"
 #include "options/input_field.hpp"
 #include "options/postfix_transform.hpp"
 #include "syntax/ast.hpp"
@@ -29,9 +31,11 @@ struct Field {
   const syntax::Ident* ident = nullptr;
   /// The name the field is matched under in meta items, kept by the
   /// field's options record.
-  std::string_view attr_name;
-  /// The further names it is matched under, in the order written.
-  std::vector<std::string_view> aliases;
+  const std::string* attr_name = nullptr;
+  /// The further names it is matched under, in the order written, kept by
+  /// the field's options record. A view rather than a list of its own: a
+  /// wide struct holds one `Field` per field while its impl is written.
+  std::span<const meta::SpannedValue<std::string>> aliases;
   const syntax::Type* ty = nullptr;
   std::optional<DefaultExpression> default_;
   /// Turns one meta item into the field's value: the `with` expression, or
@@ -58,6 +62,8 @@ struct Field {
 /// The pattern of a match arm on a key: `"name"`, then `| "alias"` for
 /// each alias.
 void name_patterns(syntax::TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases);
+void name_patterns(syntax::TokenBuilder& b, std::string_view name,
+                   std::span<const meta::SpannedValue<std::string>> aliases);
 
 /// Writes the expression `::feldane::FromMeta::from_meta` at `span`, its
 /// last token at the span's end: the reader of a field without `with`,

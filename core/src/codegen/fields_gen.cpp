@@ -13,7 +13,7 @@ std::vector<std::string_view> FieldsGen::names() const {
   for (const Field& f : *fields_) {
     if (auto name = f.as_name()) {
       out.push_back(*name);
-      out.insert(out.end(), f.aliases.begin(), f.aliases.end());
+      for (const meta::SpannedValue<std::string>& alias : f.aliases) out.push_back(alias.value());
     }
   }
   return out;

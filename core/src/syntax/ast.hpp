@@ -123,7 +123,9 @@ struct Path {
   FELDANE_SYNTAX_NODE_MEMBERS(Path);
   bool leading_colon = false;
   std::vector<PathSegment> segments;
-  TokenStream tokens;  // the path's own tokens as written
+  /// The path's own tokens as written; empty for a path built by hand and
+  /// for a mod-style path of one identifier, whose segment stands for it.
+  TokenStream tokens;
 
   /// The single identifier of a one-segment path without leading `::` and
   /// without arguments, else nullptr.

@@ -204,7 +204,10 @@ ParseResult<Path> parse_mod_style_path(Cursor& c) {
     if (!(c.peek_op("::") && c.peek(2) && c.peek(2)->is_ident())) break;
     c.eat_op("::");
   }
-  path.tokens = detail::tokens_of(c.since(start));
+  // A lone identifier (most attribute and meta paths) keeps no copy of its
+  // token: its segment prints and spans exactly as the token did.
+  const TokenView written = c.since(start);
+  if (written.size() != 1) path.tokens = detail::tokens_of(written);
   return path;
 }
 

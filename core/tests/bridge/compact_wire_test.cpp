@@ -1,6 +1,7 @@
-// The compact form of the wire format, which the engine answers in: its
-// bytes as documented, the same tokens as the fixed form, and a clear
-// message for every kind of broken buffer.
+// The compact form of the wire format, in which items come and the engine
+// answers: its bytes as documented and as the macro crate writes them, the
+// same tokens as the fixed form, and a clear message for every kind of
+// broken buffer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include "bridge/c_api.h"
 #include "bridge/wire.hpp"
 #include "bridge/wire_builder.hpp"
+#include "syntax/lexer.hpp"
 #include "syntax/printer.hpp"
+#include "util/tsv_table.hpp"
 
 namespace feldane::bridge {
 namespace {
@@ -49,6 +52,34 @@ TEST(CompactWire, WritesTheDocumentedBytes) {
                                               0x14, 4,    0,    0,    0,    1,   0, 0, 0,  // close bracket
                                               'a',  'b'};
   EXPECT_EQ(compact(tokens, 6), expected);
+}
+
+std::vector<std::uint8_t> from_hex(const std::string& hex) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+  }
+  return out;
+}
+
+TEST(CompactWire, ReadsItemsAsTheMacroCrateWritesThem) {
+  // The table the macro crate's tests check its encoder against.
+  for (const feldane::testing::TsvRow& row : feldane::testing::read_tsv("compact_wire.tsv", 3)) {
+    const std::string& source = row.columns[0];
+    const std::vector<std::uint8_t> bytes = from_hex(row.columns[2]);
+    auto decoded = decode_wire(bytes);
+    ASSERT_TRUE(decoded) << row.line << ": " << decoded.error();
+    EXPECT_EQ(decoded->form, WireForm::Compact) << row.line;
+    EXPECT_EQ(decoded->span_count, std::stoul(row.columns[1])) << row.line;
+    auto lexed = syntax::lex_at(source, syntax::kCallSite);
+    ASSERT_TRUE(lexed) << row.line;
+    EXPECT_EQ(syntax::canonical_tokens(decoded->tokens), syntax::canonical_tokens(*lexed)) << row.line;
+    // Every token has its own handle, counted from 1 in stream order.
+    for (std::size_t i = 0; i < decoded->tokens.size(); ++i) {
+      EXPECT_EQ(decoded->tokens.tokens[i].span, i + 1) << row.line << ": token " << i;
+    }
+    EXPECT_EQ(compact(decoded->tokens, decoded->span_count), bytes) << row.line;
+  }
 }
 
 TEST(CompactWire, CarriesTheSameTokensAsTheFixedForm) {

@@ -60,6 +60,40 @@ TEST(Wire, EmptyStreamRoundTrips) {
   EXPECT_EQ(encoded.value(), b.bytes());
 }
 
+TEST(Wire, BorrowedTextsViewTheBufferInEitherForm) {
+  const std::vector<std::uint8_t> fixed = sample_buffer().bytes();
+  auto copied = decode_wire(fixed);
+  ASSERT_TRUE(copied) << copied.error();
+  const auto compact = encode_wire(copied->tokens, copied->span_count, WireForm::Compact);
+  ASSERT_TRUE(compact) << compact.error();
+  for (const std::vector<std::uint8_t>* bytes : {&fixed, &compact.value()}) {
+    auto decoded = decode_wire(*bytes, WireTexts::Borrowed);
+    ASSERT_TRUE(decoded) << decoded.error();
+    const auto* begin = reinterpret_cast<const char*>(bytes->data());
+    const std::vector<syntax::Token>& t = decoded->tokens.tokens;
+    ASSERT_EQ(t.size(), copied->tokens.size());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      EXPECT_EQ(t[i].text, copied->tokens.tokens[i].text) << i;
+      EXPECT_EQ(t[i].span, copied->tokens.tokens[i].span) << i;
+      if (t[i].text.empty()) continue;
+      EXPECT_TRUE(t[i].text.is_borrowed()) << i;
+      EXPECT_GE(t[i].text.data(), begin) << i;
+      EXPECT_LE(t[i].text.data() + t[i].text.size(), begin + bytes->size()) << i;
+    }
+    // A copy of the stream takes no copy of the borrowed texts; owning them
+    // makes the stream independent of the buffer.
+    syntax::TokenStream owned = decoded->tokens;
+    owned.own_borrowed_texts();
+    for (const syntax::Token& token : owned.tokens) {
+      if (token.text.empty()) continue;
+      EXPECT_FALSE(token.text.data() >= begin && token.text.data() < begin + bytes->size());
+    }
+    auto again = encode_wire(owned, decoded->span_count, decoded->form);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again.value(), *bytes);
+  }
+}
+
 struct MalformedCase {
   const char* name;
   std::function<std::vector<std::uint8_t>()> make;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "syntax/dump.hpp"
 #include "syntax/parse.hpp"
@@ -99,6 +100,30 @@ TEST(ParseMeta, Forms) {
       EXPECT_EQ(r->name_value().kind_word(), c.detail) << c.text;
     }
     EXPECT_EQ(printed(*r), canon(c.text)) << c.text;
+  }
+}
+
+TEST(ParseMeta, PathsPrintAndSpanAsTheirTokens) {
+  // A path of one identifier prints from its segment; longer ones from
+  // their tokens. Either way the tokens come back as written, spans too.
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"skip", 1}, {"r#type = 1", 1}, {"a::b(x)", 4}, {"::a", 3}, {"self", 1},
+  };
+  for (const auto& [text, path_tokens] : cases) {
+    const TokenStream lexed = lex_columns(text);
+    auto r = parse_all<Meta>(lexed.view(), &parse_meta);
+    ASSERT_TRUE(r.ok()) << text << ": " << r.error().message();
+    TokenStream out;
+    r->path.to_tokens(out);
+    ASSERT_EQ(out.size(), path_tokens) << text;
+    for (std::size_t i = 0; i < path_tokens; ++i) {
+      const Token& a = out.tokens[i];
+      const Token& b = lexed.tokens[i];
+      EXPECT_TRUE(a.kind == b.kind && a.text == b.text && a.punct == b.punct && a.spacing == b.spacing)
+          << text << ": token " << i;
+      EXPECT_EQ(a.span, b.span) << text << ": token " << i;
+    }
+    EXPECT_EQ(r->path.node_span(), (Span{lexed.tokens[0].span, lexed.tokens[path_tokens - 1].span})) << text;
   }
 }
 

@@ -53,8 +53,9 @@ Outcome run_derive(derive::DeriveKind kind, DeriveSite& site, bool last, std::ui
   EngineReply reply;
   int32_t status = 0;
   {
-    // The encoded item goes before the answer is decoded.
-    auto input = bridge::encode_wire(site.item, span_count);
+    // The encoded item goes before the answer is decoded. It is sent in the
+    // compact form, which the engine holds for the whole run.
+    auto input = bridge::encode_wire(site.item, span_count, bridge::WireForm::Compact);
     if (last) site.item = {};
     if (!input) {
       outcome.stopped = true;

@@ -1,5 +1,6 @@
 #include "feldane_expand/source.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace feldane::tools {
@@ -53,22 +54,43 @@ std::string_view skip_file_prelude(std::string_view text) {
   return text;
 }
 
+/// The characters before each line of `text` and one more than their
+/// number, counted as the lexer counts columns: every byte that does not
+/// continue a UTF-8 sequence, and each line break.
+void count_lines(std::string_view text, LexedSource& out) {
+  std::uint32_t chars = 0;
+  out.line_starts.push_back(0);
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+    ++chars;
+    if (c == '\n') out.line_starts.push_back(chars);
+  }
+  out.handle_limit = chars + 2;
+}
+
 }  // namespace
 
 syntax::SourcePosition LexedSource::position(syntax::SpanHandle handle, syntax::SourcePosition call_site) const {
   handle = syntax::location_of(handle);
-  if (handle == syntax::kCallSite || handle >= starts.size()) return call_site;
-  return starts[handle];
+  if (handle == syntax::kCallSite || handle >= handle_limit) return call_site;
+  const std::uint32_t offset = handle - 1;
+  // The last line that starts at or before `offset`.
+  const auto next = std::upper_bound(line_starts.begin(), line_starts.end(), offset);
+  const auto line = static_cast<std::uint32_t>(next - line_starts.begin());
+  return {line, offset - line_starts[line - 1]};
 }
 
 Expected<LexedSource, LexFailure> lex_source(std::string_view text) {
+  text = skip_file_prelude(text);
+  // The lexer's own refusal, before the characters are counted; one byte
+  // earlier, so that every handle stays below the hygiene bits.
+  if (text.size() >= syntax::TokenText::kMaxSize) return LexFailure{"source text longer than 1 GiB", {}};
   LexedSource out;
-  out.starts.push_back({});
+  count_lines(text, out);
   auto allocate = [&out](syntax::SourcePosition start, syntax::SourcePosition) {
-    out.starts.push_back(start);
-    return static_cast<syntax::SpanHandle>(out.starts.size() - 1);
+    return static_cast<syntax::SpanHandle>(out.line_starts[start.line - 1] + start.column + 1);
   };
-  syntax::ParseResult<syntax::TokenStream> lexed = syntax::lex(skip_file_prelude(text), allocate);
+  syntax::ParseResult<syntax::TokenStream> lexed = syntax::lex(text, allocate);
   if (!lexed) {
     const syntax::ParseMessage& first = lexed.error().messages().front();
     return LexFailure{first.message, out.position(first.span.lo, {})};

@@ -12,13 +12,17 @@
 
 namespace feldane::tools {
 
+/// A token's handle names where it starts: one more than the number of
+/// characters before it (each line break counted as one), so that the only
+/// table kept is where each line starts.
 struct LexedSource {
   syntax::TokenStream tokens;
-  /// Where each handle's token starts; entry 0 (the call site) is a
-  /// placeholder that callers replace by the derive they expand.
-  std::vector<syntax::SourcePosition> starts;
+  /// How many characters come before each line (line breaks included).
+  std::vector<std::uint32_t> line_starts;
+  /// One more than the largest handle.
+  std::uint32_t handle_limit = 1;
 
-  std::uint32_t span_count() const { return static_cast<std::uint32_t>(starts.size()); }
+  std::uint32_t span_count() const { return handle_limit; }
   /// The start of `handle`, or `call_site` for handle 0 or an unknown one.
   syntax::SourcePosition position(syntax::SpanHandle handle, syntax::SourcePosition call_site) const;
 };
