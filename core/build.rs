@@ -724,15 +724,7 @@ fn compile_side_by_side(mut commands: Vec<Vec<OsString>>, jobserver: jobserver::
     }
     // Every compiler is waited for before a failure stops the build, the
     // first failure (in the order of the files) then going on.
-    let mut failure = None;
-    while !threads.is_empty() {
-        if let (Err(panic), None) = (threads.remove(0).join(), &failure) {
-            failure = Some(panic);
-        }
-    }
-    if let Some(panic) = failure {
-        std::panic::resume_unwind(panic);
-    }
+    queue::join_all(threads);
 }
 
 /// One compiler thread: the `i`th file's compiler, on a token.

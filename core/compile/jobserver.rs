@@ -223,6 +223,21 @@ mod unix {
         }
     }
 
+    /// A token read from `polled` (non-blocking) if one is there, the
+    /// jobserver's failure, or `None` when no byte is there yet.
+    fn read_now(polled: &File) -> Option<Wait> {
+        let mut byte = [0u8];
+        match (&*polled).read(&mut byte) {
+            Ok(1) => Some(Wait::Token(byte[0])),
+            // No writer: the jobserver has gone.
+            Ok(_) => Some(Wait::Failed),
+            Err(e) => match e.kind() {
+                ErrorKind::WouldBlock | ErrorKind::Interrupted => None,
+                _ => Some(Wait::Failed),
+            },
+        }
+    }
+
     impl Client {
         pub fn from_env() -> Option<Client> {
             let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
@@ -297,16 +312,9 @@ mod unix {
             let Some(polled) = &self.polled else {
                 return Wait::Failed;
             };
-            let mut byte = [0u8];
             // Read first: a token may be there already.
-            match (&*polled).read(&mut byte) {
-                Ok(1) => return Wait::Token(byte[0]),
-                // No writer: the jobserver has gone.
-                Ok(_) => return Wait::Failed,
-                Err(e) => match e.kind() {
-                    ErrorKind::WouldBlock | ErrorKind::Interrupted => {}
-                    _ => return Wait::Failed,
-                },
+            if let Some(read) = read_now(polled) {
+                return read;
             }
             let mut entry = PollFd {
                 fd: polled.as_raw_fd(),
@@ -317,14 +325,7 @@ mod unix {
             // (EINTR) is a timeout: the caller asks again.
             unsafe { poll(&mut entry, 1, timeout_ms) };
             // Another client may take the byte first: then no token yet.
-            match (&*polled).read(&mut byte) {
-                Ok(1) => Wait::Token(byte[0]),
-                Ok(_) => Wait::Failed,
-                Err(e) => match e.kind() {
-                    ErrorKind::WouldBlock | ErrorKind::Interrupted => Wait::Timeout,
-                    _ => Wait::Failed,
-                },
-            }
+            read_now(polled).unwrap_or(Wait::Timeout)
         }
 
         /// Gives a token back.

@@ -49,6 +49,12 @@ pub fn run(jobserver: Client, items: Vec<Vec<OsString>>, helpers: usize, work: f
     for _ in 0..helpers {
         threads.push(std::thread::spawn(move || help(queue)));
     }
+    join_all(threads);
+}
+
+/// Waits for every thread of `threads`; the first of them to have
+/// panicked, in their order, then panics on.
+pub fn join_all(mut threads: Vec<std::thread::JoinHandle<()>>) {
     let mut failure = None;
     while !threads.is_empty() {
         if let (Err(panic), None) = (threads.remove(0).join(), &failure) {
