@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"
 
@@ -29,7 +29,7 @@ struct Fields {
   std::vector<T> fields;  // in source order
   /// Where the fields stand in the source, when known; carried along by
   /// `map` and `as_ref`.
-  std::optional<syntax::Span> span;
+  Optional<syntax::Span> span;
 
   Fields(Style style, std::vector<T> fields) : style(style), fields(std::move(fields)) {}
 

@@ -1,11 +1,11 @@
 #include "bridge/wire.hpp"
 
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "base/always_inline.hpp"
+#include "base/optional.hpp"
 #include "syntax/byte_class.hpp"
 #include "syntax/lexer.hpp"
 #include "syntax/utf8.hpp"
@@ -95,7 +95,7 @@ bool one_token_text(std::string_view text, TokenKind kind) {
 
 /// The checks shared by both directions: kinds, delimiters, punctuation,
 /// texts, span handles and the pairing of every Open with its Close.
-std::optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_count) {
+Optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_count) {
   const Token* const toks = tokens.data();
   const std::size_t count = tokens.size();
   std::vector<std::size_t> open;  // indices of the groups still open
@@ -188,7 +188,7 @@ class CompactReader {
       : at_(records.data()), end_(records.data() + records.size()) {}
 
   /// Reads the record of token `i`, or gives the message of what is wrong.
-  std::optional<std::string> next(std::size_t i, RawRecord& r) {
+  Optional<std::string> next(std::size_t i, RawRecord& r) {
     if (bytes_left() < kCompactMinRecord - 1) return at_token(i, "record runs past the records");
     const std::uint8_t tag = *at_++;
     if ((tag & ~(kTagKind | kTagDelimiter | kTagJoint)) != 0) return at_token(i, "unknown bits in the record's tag");

@@ -13,19 +13,19 @@ using syntax::TokenStream;
 
 bool ForwardAttrs::will_forward_any() const { return filter != nullptr && !filter->is_empty() && field != nullptr; }
 
-std::optional<attrs_field::Declaration> ForwardAttrs::as_declaration() const {
+Optional<attrs_field::Declaration> ForwardAttrs::as_declaration() const {
   if (field == nullptr) return std::nullopt;
   return attrs_field::Declaration{field};
 }
 
 attrs_field::MatchArms ForwardAttrs::as_match_arms() const { return attrs_field::MatchArms{this}; }
 
-std::optional<attrs_field::ValuePopulator> ForwardAttrs::as_value_populator() const {
+Optional<attrs_field::ValuePopulator> ForwardAttrs::as_value_populator() const {
   if (field == nullptr) return std::nullopt;
   return attrs_field::ValuePopulator{field};
 }
 
-std::optional<attrs_field::Initializer> ForwardAttrs::as_initializer() const {
+Optional<attrs_field::Initializer> ForwardAttrs::as_initializer() const {
   if (field == nullptr) return std::nullopt;
   return attrs_field::Initializer{field};
 }

@@ -5,8 +5,7 @@
 // the field after the loop, and the field's entry in the struct literal.
 #pragma once
 
-#include <optional>
-
+#include "base/optional.hpp"
 #include "options/forward_attrs.hpp"
 #include "options/forwarded_field.hpp"
 #include "options/outer_from.hpp"
@@ -33,12 +32,12 @@ class ForwardAttrs {
   bool will_forward_any() const;
 
   /// Present exactly when there is a receiving field.
-  std::optional<attrs_field::Declaration> as_declaration() const;
+  Optional<attrs_field::Declaration> as_declaration() const;
   attrs_field::MatchArms as_match_arms() const;
   /// Present exactly when there is a receiving field.
-  std::optional<attrs_field::ValuePopulator> as_value_populator() const;
+  Optional<attrs_field::ValuePopulator> as_value_populator() const;
   /// Present exactly when there is a receiving field.
-  std::optional<attrs_field::Initializer> as_initializer() const;
+  Optional<attrs_field::Initializer> as_initializer() const;
 };
 
 /// The forwarding settings of `outer`, borrowed from it.
@@ -77,7 +76,7 @@ struct Initializer {
 
 /// Appends an absent optional piece as nothing.
 template <class Piece>
-void append_optional(const std::optional<Piece>& piece, syntax::TokenStream& out) {
+void append_optional(const Optional<Piece>& piece, syntax::TokenStream& out) {
   if (piece) piece->to_tokens(out);
 }
 

@@ -2,9 +2,9 @@
 // the body, and the check that returns every collected error at once.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
+#include "base/optional.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::codegen {
@@ -17,7 +17,7 @@ struct ErrorDeclaration {
 /// `__errors.finish()?;`, or with a location
 /// `__errors.finish().map_err(|e| e.at("location"))?;`.
 struct ErrorCheck {
-  std::optional<std::string_view> location;
+  Optional<std::string_view> location;
 
   static ErrorCheck with_location(std::string_view location) { return ErrorCheck{location}; }
   void to_tokens(syntax::TokenStream& out) const;

@@ -109,7 +109,7 @@ void default_field_reader(TokenBuilder& b, syntax::Span span) {
   b.at(before);
 }
 
-std::optional<std::string_view> Field::as_name() const {
+Optional<std::string_view> Field::as_name() const {
   if (skip || flatten) return std::nullopt;
   return std::string_view(*attr_name);
 }
@@ -281,7 +281,7 @@ void Initializer::to_tokens(TokenStream& out) const {
   b.close();
 }
 
-std::optional<DefaultExpression> as_codegen_default(const options::InputField& field) {
+Optional<DefaultExpression> as_codegen_default(const options::InputField& field) {
   if (!field.default_) return std::nullopt;
   const options::DefaultExpression& d = *field.default_;
   switch (d.kind) {

@@ -3,12 +3,12 @@
 // struct literal. A `Field` borrows from the field's options record.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/optional.hpp"
 #include "codegen/default_expr.hpp"
 #include "meta/spanned_value.hpp"
 #include "options/input_field.hpp"
@@ -37,7 +37,7 @@ struct Field {
   /// wide struct holds one `Field` per field while its impl is written.
   std::span<const meta::SpannedValue<std::string>> aliases;
   const syntax::Type* ty = nullptr;
-  std::optional<DefaultExpression> default_;
+  Optional<DefaultExpression> default_;
   /// Turns one meta item into the field's value: the `with` expression, or
   /// null for the type's own reader (`default_field_reader`, written where
   /// it is needed rather than kept per field).
@@ -51,7 +51,7 @@ struct Field {
 
   /// The name under which the field is read, absent for skipped and
   /// flattened fields.
-  std::optional<std::string_view> as_name() const;
+  Optional<std::string_view> as_name() const;
   Declaration as_declaration() const;
   MatchArm as_match() const;
   CheckMissing as_presence_check() const;
@@ -109,7 +109,7 @@ struct Initializer {
 
 /// The code-generation form of a field's default: `Inherit` names this
 /// field, `Explicit` refers to the path, `Trait` keeps its span.
-std::optional<DefaultExpression> as_codegen_default(const options::InputField& field);
+Optional<DefaultExpression> as_codegen_default(const options::InputField& field);
 
 /// The code-generation record of a field; it borrows from `field`.
 Field as_codegen_field(const options::InputField& field);

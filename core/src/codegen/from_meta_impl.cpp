@@ -49,7 +49,7 @@ void from_none_override(TokenBuilder& b, const meta::Callable& callable) {
 
 /// `expr` followed by the container transform; parenthesized when there is
 /// one, since `expr` may be a `match`.
-void transformed(TokenBuilder& b, TokenStream expr, const std::optional<TokenStream>& transform) {
+void transformed(TokenBuilder& b, TokenStream expr, const Optional<TokenStream>& transform) {
   if (!transform) {
     b.tokens(expr);
     return;
@@ -72,7 +72,7 @@ void FromMetaImpl::to_tokens(TokenStream& out) const {
 
 void FromMetaImpl::methods(TokenBuilder& b) const {
   const TraitImpl& t = base_;
-  const std::optional<TokenStream> transform = t.post_transform_call();
+  const Optional<TokenStream> transform = t.post_transform_call();
 
   if (const auto* fields = t.data.as_struct()) {
     if (fields->is_unit()) {

@@ -5,8 +5,7 @@
 // naming a variant or from a list holding one item named after a variant.
 #pragma once
 
-#include <optional>
-
+#include "base/optional.hpp"
 #include "codegen/outer_from_impl.hpp"
 #include "codegen/trait_impl.hpp"
 #include "meta/callable.hpp"
@@ -22,7 +21,7 @@ class FromMetaImpl : public OuterFromImpl<FromMetaImpl> {
  public:
   TraitImpl base_;
   /// The body of a `from_word` override.
-  std::optional<meta::MaybeOwned<meta::Callable>> from_word;
+  Optional<meta::MaybeOwned<meta::Callable>> from_word;
   /// The body of a `from_none` override.
   const meta::Callable* from_none = nullptr;
 

@@ -10,7 +10,7 @@ namespace feldane::codegen {
 using syntax::TokenBuilder;
 using syntax::TokenStream;
 
-std::optional<DefaultExpression> as_codegen_default(const options::Core& core) {
+Optional<DefaultExpression> as_codegen_default(const options::Core& core) {
   if (!core.default_) return std::nullopt;
   const options::DefaultExpression& d = *core.default_;
   switch (d.kind) {
@@ -101,7 +101,7 @@ void TraitImpl::fallback_decl(TokenStream& out) const {
   if (default_) default_->as_declaration().to_tokens(out);
 }
 
-std::optional<TokenStream> TraitImpl::post_transform_call() const {
+Optional<TokenStream> TraitImpl::post_transform_call() const {
   if (post_transform == nullptr) return std::nullopt;
   TokenStream out;
   postfix_transform_to_tokens(*post_transform, out);

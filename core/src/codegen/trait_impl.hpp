@@ -5,10 +5,10 @@
 // parameters that the readable fields mention.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "ast/data.hpp"
+#include "base/optional.hpp"
 #include "codegen/default_expr.hpp"
 #include "codegen/error.hpp"
 #include "codegen/field.hpp"
@@ -24,14 +24,14 @@ namespace feldane::codegen {
 
 /// The code-generation form of the container default. `Inherit` cannot
 /// stand at container level and stops.
-std::optional<DefaultExpression> as_codegen_default(const options::Core& core);
+Optional<DefaultExpression> as_codegen_default(const options::Core& core);
 
 class TraitImpl {
  public:
   const syntax::Ident* ident = nullptr;
   const syntax::Generics* generics = nullptr;
   ast::Data<Variant, Field> data = ast::Data<Variant, Field>::Enum({});
-  std::optional<DefaultExpression> default_;
+  Optional<DefaultExpression> default_;
   const options::PostfixTransform* post_transform = nullptr;
   bool allow_unknown_fields = false;
   /// The container's `bound` predicates, when given: they take the place of
@@ -70,7 +70,7 @@ class TraitImpl {
   void fallback_decl(syntax::TokenStream& out) const;
   syntax::TokenStream fallback_decl() const { return collected(&TraitImpl::fallback_decl); }
   /// `.map(f)` / `.and_then(f)` when the container has a transform.
-  std::optional<syntax::TokenStream> post_transform_call() const;
+  Optional<syntax::TokenStream> post_transform_call() const;
 
  private:
   /// What the appending writer `write` appends to an empty stream.

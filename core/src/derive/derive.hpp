@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "base/optional.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/token.hpp"
 
@@ -25,9 +25,9 @@ enum class DeriveKind : std::uint32_t {
 };
 
 /// The derive numbered `number`, if there is one.
-std::optional<DeriveKind> derive_kind_from_number(std::uint32_t number);
+Optional<DeriveKind> derive_kind_from_number(std::uint32_t number);
 /// The derive named `name` ("FromMeta", ...), if there is one.
-std::optional<DeriveKind> derive_kind_from_name(std::string_view name);
+Optional<DeriveKind> derive_kind_from_name(std::string_view name);
 /// The derive's name as users write it ("FromMeta", ...).
 std::string_view derive_name(DeriveKind kind);
 

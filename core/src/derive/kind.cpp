@@ -19,14 +19,14 @@ constexpr std::array<std::pair<DeriveKind, std::string_view>, 7> kDerives = {{
 
 }  // namespace
 
-std::optional<DeriveKind> derive_kind_from_number(std::uint32_t number) {
+Optional<DeriveKind> derive_kind_from_number(std::uint32_t number) {
   for (const auto& [kind, name] : kDerives) {
     if (static_cast<std::uint32_t>(kind) == number) return kind;
   }
   return std::nullopt;
 }
 
-std::optional<DeriveKind> derive_kind_from_name(std::string_view wanted) {
+Optional<DeriveKind> derive_kind_from_name(std::string_view wanted) {
   for (const auto& [kind, name] : kDerives) {
     if (name == wanted) return kind;
   }

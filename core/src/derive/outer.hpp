@@ -3,12 +3,12 @@
 // wrong with the item.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "ast/data.hpp"
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/error.hpp"
 #include "options/outer_from.hpp"
 #include "syntax/ast.hpp"
@@ -21,8 +21,8 @@ namespace feldane::derive {
 /// here, the options reject each variant) and a tuple struct, whose fields
 /// have no names for the struct literal. A newtype is fine for the derives
 /// that hand the whole node to its inner type (`delegates_newtype`).
-inline std::optional<Error> unbuildable_shape(const options::OuterFrom& base, const syntax::DeriveInput& input,
-                                              bool delegates_newtype) {
+inline Optional<Error> unbuildable_shape(const options::OuterFrom& base, const syntax::DeriveInput& input,
+                                         bool delegates_newtype) {
   const auto& data = base.container.data;
   const char* shape = nullptr;
   if (data.is_enum()) {
@@ -38,7 +38,7 @@ inline std::optional<Error> unbuildable_shape(const options::OuterFrom& base, co
 /// skipped) but names no attribute with `attributes(...)`: the generated
 /// reader never looks at an attribute, so none of them can ever be read. One
 /// error, at the first such field.
-inline std::optional<Error> unread_option_fields(const options::OuterFrom& base) {
+inline Optional<Error> unread_option_fields(const options::OuterFrom& base) {
   const ast::Fields<options::InputField>* fields = base.container.data.as_struct();
   if (!base.attributes.empty() || fields == nullptr || fields->style != ast::Style::Struct) return std::nullopt;
   for (const options::InputField& f : *fields) {

@@ -4,11 +4,11 @@
 // live is a programming fault and stops, naming how many errors it held.
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/error.hpp"
 
 namespace feldane {
@@ -34,8 +34,8 @@ class Accumulator {
   /// The value of a successful result; an error is recorded and nullopt
   /// returned.
   template <class T>
-  std::optional<T> handle(Result<T> result) {
-    if (result.ok()) return std::optional<T>(std::move(result).value());
+  Optional<T> handle(Result<T> result) {
+    if (result.ok()) return Optional<T>(std::move(result).value());
     push(std::move(result).error());
     return std::nullopt;
   }
@@ -65,7 +65,7 @@ class Accumulator {
  private:
   std::vector<Error>& errors();
 
-  std::optional<std::vector<Error>> errors_;  // nullopt once finished
+  Optional<std::vector<Error>> errors_;  // nullopt once finished
 };
 
 /// A new, empty accumulator.

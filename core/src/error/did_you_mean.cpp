@@ -7,11 +7,11 @@
 
 namespace feldane {
 
-std::optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates) {
+Optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates) {
   // Names are compared without their raw prefixes, and the name itself,
   // however it was spelled, is never suggested.
   const std::string key = util::unraw_name(name);
-  std::optional<Suggestion> best;
+  Optional<Suggestion> best;
   for (std::string_view candidate : alternates) {
     const std::string candidate_key = util::unraw_name(candidate);
     if (candidate_key == key) continue;
@@ -30,7 +30,7 @@ ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const std:
 }
 
 void ErrorUnknownField::add_alts(const std::vector<std::string_view>& more) {
-  std::optional<Suggestion> sibling = did_you_mean(name, more);
+  Optional<Suggestion> sibling = did_you_mean(name, more);
   if (sibling && (!suggestion || sibling->similarity > suggestion->similarity)) suggestion = std::move(sibling);
   alternates.insert(alternates.end(), more.begin(), more.end());
 }

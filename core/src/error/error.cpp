@@ -114,7 +114,7 @@ Error Error::unknown_value_with_alts(std::string_view value, const std::vector<s
 }
 
 Error Error::unknown_lit_str_value(const syntax::Lit& lit) {
-  std::optional<std::string> value = syntax::string_value(lit);
+  Optional<std::string> value = syntax::string_value(lit);
   if (!value) value = syntax::decode_string(lit.repr);
   return unknown_value(value ? *value : lit.repr).with_span(lit.node_span());
 }

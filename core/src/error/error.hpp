@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/parse_error.hpp"
 #include "syntax/token.hpp"
@@ -30,11 +30,11 @@ struct Suggestion {
 /// Payload of an unknown-field error.
 struct ErrorUnknownField {
   std::string name;
-  std::optional<Suggestion> suggestion;
+  Optional<Suggestion> suggestion;
   /// The names that would have been accepted, as they were offered.
   std::vector<std::string> alternates;
 
-  ErrorUnknownField(std::string name, std::optional<Suggestion> suggestion = std::nullopt)
+  ErrorUnknownField(std::string name, Optional<Suggestion> suggestion = std::nullopt)
       : name(std::move(name)), suggestion(std::move(suggestion)) {}
   static ErrorUnknownField with_alts(std::string_view name, const std::vector<std::string_view>& alternates);
   /// Offers further candidates: the best replaces the suggestion only when
@@ -60,7 +60,7 @@ std::string written_name(std::string_view name);
 /// wins. Case-sensitive, nothing trimmed. Both sides are compared without
 /// the `r#` of raw identifiers, and a candidate that is `name` itself (`as`
 /// for `r#as`) is never suggested.
-std::optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates);
+Optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates);
 
 class ErrorKind {
  public:
@@ -81,10 +81,10 @@ class ErrorKind {
   // Each kind's payload; only the members of `tag` are meaningful.
   Tag tag = Tag::Custom;
   std::string text;  // Custom, Duplicate/MissingField, UnsupportedShape (observed), formats, types, values
-  std::optional<std::string> expected;             // UnsupportedShape
-  std::optional<ErrorUnknownField> unknown_field;  // UnknownField
-  std::size_t count = 0;                           // TooFew/TooManyItems
-  std::vector<Error> errors;                       // Multiple
+  Optional<std::string> expected;             // UnsupportedShape
+  Optional<ErrorUnknownField> unknown_field;  // UnknownField
+  std::size_t count = 0;                      // TooFew/TooManyItems
+  std::vector<Error> errors;                  // Multiple
 
   /// The kind's display text (Multiple: see Error::display).
   std::string display() const;
@@ -148,7 +148,7 @@ class Error {
     return std::move(*this).with_span(node.node_span());
   }
   bool has_span() const { return span_.has_value(); }
-  std::optional<Span> explicit_span() const { return span_; }
+  Optional<Span> explicit_span() const { return span_; }
   /// The explicit span, else the call site.
   Span span() const { return span_.value_or(Span::call_site()); }
 
@@ -186,9 +186,9 @@ class Error {
   explicit Error(ErrorKind kind) : kind_(std::move(kind)) {}
   std::vector<std::string> locations_;
   ErrorKind kind_;
-  std::optional<Span> span_;
+  Optional<Span> span_;
   // Written after the kind's text: what was expected, or a hint.
-  std::optional<std::string> suffix_;
+  Optional<std::string> suffix_;
 };
 
 /// A value or an Error.

@@ -11,7 +11,7 @@ namespace {
 // (the span already shows where), else at the call site with the location
 // path spelled out.
 syntax::ParseError single_message(const Error& e) {
-  if (const std::optional<Span> span = e.explicit_span()) return syntax::ParseError(*span, e.message());
+  if (const Optional<Span> span = e.explicit_span()) return syntax::ParseError(*span, e.message());
   return syntax::ParseError(Span::call_site(), e.display());
 }
 

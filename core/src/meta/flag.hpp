@@ -1,8 +1,7 @@
 // A presence switch that remembers where it was written: `#[feldane(flatten)]`.
 #pragma once
 
-#include <optional>
-
+#include "base/optional.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"
 
@@ -24,7 +23,7 @@ class Flag {
   syntax::Span span() const { return span_.value_or(syntax::Span::call_site()); }
 
  private:
-  std::optional<syntax::Span> span_;
+  Optional<syntax::Span> span_;
 };
 
 }  // namespace feldane::meta

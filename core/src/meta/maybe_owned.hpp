@@ -3,8 +3,9 @@
 // on the spot.
 #pragma once
 
-#include <optional>
 #include <utility>
+
+#include "base/optional.hpp"
 
 namespace feldane::meta {
 
@@ -23,7 +24,7 @@ class MaybeOwned {
   explicit MaybeOwned(const T* p) : borrowed_(p) {}
   explicit MaybeOwned(T value) : owned_(std::move(value)) {}
   const T* borrowed_ = nullptr;  // when not owned
-  std::optional<T> owned_;
+  Optional<T> owned_;
 };
 
 }  // namespace feldane::meta

@@ -65,7 +65,7 @@ class CaseRuleReader final : public StringReader {
 
  private:
   Result<Unit> take(std::string_view text) override {
-    std::optional<util::CaseRule> rule = util::case_rule_from_name(text);
+    Optional<util::CaseRule> rule = util::case_rule_from_name(text);
     // `None` is the absence of a rule and has no name users may write.
     if (!rule || *rule == util::CaseRule::None) {
       return Error::unknown_value_with_alts(
@@ -81,7 +81,7 @@ class CaseRuleReader final : public StringReader {
 // token at the literal's span; false when they do not parse.
 template <class T>
 bool parse_str_contents(const syntax::Lit& lit, syntax::ParseResult<T> (*parse)(syntax::Cursor&), T& out) {
-  std::optional<std::string> contents = syntax::string_value(lit);
+  Optional<std::string> contents = syntax::string_value(lit);
   if (!contents) return false;
   auto tokens = syntax::lex_at(*contents, lit.span);
   if (!tokens.ok()) return false;
@@ -163,7 +163,7 @@ class PredicatesReader final : public ValueReader {
   }
   Result<Unit> read_lit(const syntax::Lit& lit) {
     if (lit.kind != syntax::LitKind::Str) return Error::unexpected_lit_type(lit);
-    std::optional<std::string> contents = syntax::string_value(lit);
+    Optional<std::string> contents = syntax::string_value(lit);
     if (!contents) return Error::unexpected_lit_type(lit);
     // The keyword is not written: with it the text would be read as
     // `where where ...`. Refused as the user wrote it, saying so.
@@ -197,7 +197,7 @@ bool is_callable_expr(const syntax::Expr& expr) {
 
 class CallableReader final : public ValueReader {
  public:
-  explicit CallableReader(std::optional<Callable>& out) : out_(out) {}
+  explicit CallableReader(Optional<Callable>& out) : out_(out) {}
 
  private:
   Result<Unit> expr(const syntax::Expr& e) override {
@@ -210,7 +210,7 @@ class CallableReader final : public ValueReader {
     out_.emplace(*inner);
     return Unit{};
   }
-  std::optional<Callable>& out_;
+  Optional<Callable>& out_;
 };
 
 /// Reads `item` with a `Reader` of a fresh value, which is moved to `out`
@@ -284,12 +284,10 @@ Result<Unit> read_path_list(std::span<const NestedMeta> items, PathList& out) {
   return Unit{};
 }
 
-Result<Unit> read_value(const syntax::Meta& item, std::optional<Callable>& out) {
-  return CallableReader(out).read(item);
-}
+Result<Unit> read_value(const syntax::Meta& item, Optional<Callable>& out) { return CallableReader(out).read(item); }
 
 Result<Unit> read_value(const syntax::Meta& item, OptionalBox<Callable>& out) {
-  std::optional<Callable> value;
+  Optional<Callable> value;
   Result<Unit> r = CallableReader(value).read(item);
   if (value) out = std::move(*value);
   return r;

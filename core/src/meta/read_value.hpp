@@ -9,12 +9,12 @@
 // Expected a string without a suffix."
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
@@ -65,7 +65,7 @@ Result<Unit> read_path_list(std::span<const NestedMeta> items, PathList& out);
 /// `name = path` or `name = |..| ..`; any other expression is "Unexpected
 /// type `kind`" (a string literal is `lit`), at the expression inside any
 /// invisible groups. Words and lists get the default errors.
-Result<Unit> read_value(const syntax::Meta& item, std::optional<Callable>& out);
+Result<Unit> read_value(const syntax::Meta& item, Optional<Callable>& out);
 /// The same into a heap slot, for a record that rarely has the value.
 Result<Unit> read_value(const syntax::Meta& item, OptionalBox<Callable>& out);
 

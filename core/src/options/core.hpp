@@ -5,11 +5,11 @@
 // it does not know.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "ast/data.hpp"
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
@@ -33,9 +33,9 @@ struct Core {
   util::CaseRule rename_all = util::CaseRule::None;
   OptionalBox<PostfixTransform> post_transform;
   ast::Data<InputVariant, InputField> data;
-  std::optional<std::vector<syntax::WherePredicate>> bound;
+  Optional<std::vector<syntax::WherePredicate>> bound;
   /// Absent when not written (readers treat it as false).
-  std::optional<bool> allow_unknown_fields;
+  Optional<bool> allow_unknown_fields;
   /// The derive whose record this is, for the hints of unknown keywords.
   Derive derive = Derive::FromMeta;
 

@@ -3,9 +3,8 @@
 // what it receives.
 #pragma once
 
-#include <optional>
-
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/error.hpp"
 #include "options/keyword_list.hpp"
 #include "syntax/ast.hpp"
@@ -14,7 +13,7 @@ namespace feldane::options {
 
 struct ForwardedField {
   syntax::Ident ident;
-  std::optional<syntax::Path> with;
+  Optional<syntax::Path> with;
 
   /// The field's name and no `with`, then the field's helper attributes
   /// (all their errors together). An unnamed field is "forwarded field must

@@ -3,10 +3,10 @@
 // `vis`, `generics` and `data`.
 #pragma once
 
-#include <optional>
 #include <utility>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/forwarded_field.hpp"
@@ -24,12 +24,12 @@ struct FdiOptions {
 
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<MagicField> vis;
-  std::optional<MagicField> generics;
+  Optional<MagicField> vis;
+  Optional<MagicField> generics;
   /// The user's field named `data`, which receives the input's body.
-  std::optional<ForwardedField> data;
+  Optional<ForwardedField> data;
   /// Absent: no shape check is generated.
-  std::optional<DeriveInputShapeSet> supports;
+  Optional<DeriveInputShapeSet> supports;
 
   explicit FdiOptions(OuterFrom base) : base(std::move(base)) {}
 

@@ -2,10 +2,10 @@
 // fields `vis` and `ty`.
 #pragma once
 
-#include <optional>
 #include <utility>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/keywords.hpp"
@@ -20,8 +20,8 @@ struct FromFieldOptions {
 
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<MagicField> vis;
-  std::optional<MagicField> ty;
+  Optional<MagicField> vis;
+  Optional<MagicField> ty;
 
   explicit FromFieldOptions(OuterFrom base) : base(std::move(base)) {}
 

@@ -57,7 +57,7 @@ void FromMetaOptions::validate_body(Accumulator& errors) const {
   }
 }
 
-std::optional<meta::MaybeOwned<meta::Callable>> FromMetaOptions::from_word() const {
+Optional<meta::MaybeOwned<meta::Callable>> FromMetaOptions::from_word() const {
   if (from_word_) return meta::MaybeOwned<meta::Callable>::borrowed(*from_word_);
   const std::vector<InputVariant>* variants = base.data.as_enum();
   if (variants == nullptr) return std::nullopt;

@@ -3,9 +3,8 @@
 // item is missing. The only derive that takes enums.
 #pragma once
 
-#include <optional>
-
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
@@ -38,7 +37,7 @@ struct FromMetaOptions {
   /// The word handler to generate: the `from_word` keyword's callable, else,
   /// for an enum, a closure returning the first unit variant marked `word`
   /// (true), else nothing.
-  std::optional<meta::MaybeOwned<meta::Callable>> from_word() const;
+  Optional<meta::MaybeOwned<meta::Callable>> from_word() const;
 };
 
 }  // namespace feldane::options

@@ -3,10 +3,10 @@
 // to the keyword `default`).
 #pragma once
 
-#include <optional>
 #include <utility>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/keywords.hpp"
@@ -21,9 +21,9 @@ struct FromTypeParamOptions {
 
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<MagicField> bounds;
+  Optional<MagicField> bounds;
   /// `default_` because `default` is a keyword.
-  std::optional<MagicField> default_;
+  Optional<MagicField> default_;
 
   explicit FromTypeParamOptions(OuterFrom base) : base(std::move(base)) {}
 

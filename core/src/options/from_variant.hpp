@@ -3,10 +3,10 @@
 // the magic fields `fields` and `discriminant`.
 #pragma once
 
-#include <optional>
 #include <utility>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/keyword_list.hpp"
@@ -23,10 +23,10 @@ struct FromVariantOptions {
 
   OuterFrom base;
   /// The user's fields of these names (their own names and spans).
-  std::optional<MagicField> fields;
-  std::optional<MagicField> discriminant;
+  Optional<MagicField> fields;
+  Optional<MagicField> discriminant;
   /// Absent: no shape check is generated.
-  std::optional<DataShape> supports;
+  Optional<DataShape> supports;
 
   explicit FromVariantOptions(OuterFrom base) : base(std::move(base)) {}
 

@@ -4,11 +4,11 @@
 // switches.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
@@ -47,7 +47,7 @@ struct InputField {
   syntax::Ident ident;
   /// The name matched in meta items: the keyword's text, else (after
   /// `with_inherited`) the identifier under the container's `rename_all`.
-  std::optional<std::string> rename;
+  Optional<std::string> rename;
   /// Further names the field is read under (`alias = "..."`, each written
   /// once), in the order written, each at its string.
   std::vector<meta::SpannedValue<std::string>> aliases;
@@ -57,9 +57,9 @@ struct InputField {
   OptionalBox<DefaultExpression> default_;
   OptionalBox<meta::Callable> with;
   OptionalBox<PostfixTransform> post_transform;
-  std::optional<meta::SpannedValue<bool>> skip;
+  Optional<meta::SpannedValue<bool>> skip;
   meta::Flag flatten;
-  std::optional<bool> multiple;
+  Optional<bool> multiple;
   /// Where the field's attributes are read, for the hints of unknown
   /// keywords.
   KeywordPlace keyword_place{Place::Field};

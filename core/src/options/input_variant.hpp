@@ -3,12 +3,12 @@
 // keywords.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "ast/data.hpp"
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/error.hpp"
 #include "meta/spanned_value.hpp"
 #include "options/input_field.hpp"
@@ -23,17 +23,17 @@ struct InputVariant {
   syntax::Ident ident;
   /// Present after `with_inherited`: the keyword's text, else the identifier
   /// under the container's `rename_all`.
-  std::optional<std::string> rename;
+  Optional<std::string> rename;
   /// Further names the variant is selected by (`alias = "..."`, each
   /// written once), in the order written, each at its string.
   std::vector<meta::SpannedValue<std::string>> aliases;
   /// The variant's fields, with the variant's style.
   ast::Fields<InputField> data;
-  std::optional<bool> skip;
+  Optional<bool> skip;
   /// Only on a unit variant; the span is that of the value.
-  std::optional<meta::SpannedValue<bool>> word;
+  Optional<meta::SpannedValue<bool>> word;
   /// Present after `with_inherited`: the container's value, else false.
-  std::optional<bool> allow_unknown_fields;
+  Optional<bool> allow_unknown_fields;
 
   InputVariant(syntax::Ident ident, ast::Fields<InputField> data) : ident(std::move(ident)), data(std::move(data)) {}
 

@@ -22,7 +22,7 @@ Error duplicate_at_item(const syntax::Meta& item) {
 /// Reads a value that may be written once into `slot`; a second one is a
 /// duplicate and its value is not read.
 template <class T>
-Result<Unit> read_once(const syntax::Meta& item, std::optional<T>& slot) {
+Result<Unit> read_once(const syntax::Meta& item, Optional<T>& slot) {
   if (slot) return duplicate_at_item(item);
   T value{};
   Result<Unit> r = meta::read_value(item, value);
@@ -79,13 +79,13 @@ std::string expected_value(ValueForm form, std::string_view name) {
 Keyword Keyword::flag(std::string_view name, meta::Flag& out) {
   return Keyword(name, ValueForm::Flag, Target{.flag = &out});
 }
-Keyword Keyword::boolean(std::string_view name, std::optional<bool>& out) {
+Keyword Keyword::boolean(std::string_view name, Optional<bool>& out) {
   return Keyword(name, ValueForm::Bool, Target{.boolean = &out});
 }
-Keyword Keyword::spanned_bool(std::string_view name, std::optional<meta::SpannedValue<bool>>& out) {
+Keyword Keyword::spanned_bool(std::string_view name, Optional<meta::SpannedValue<bool>>& out) {
   return Keyword(name, ValueForm::SpannedBool, Target{.spanned_bool = &out});
 }
-Keyword Keyword::name_text(std::string_view name, std::optional<std::string>& out) {
+Keyword Keyword::name_text(std::string_view name, Optional<std::string>& out) {
   return Keyword(name, ValueForm::Name, Target{.text = &out});
 }
 Keyword Keyword::alias(std::string_view name, std::vector<meta::SpannedValue<std::string>>& out) {
@@ -106,22 +106,22 @@ Keyword Keyword::transform(std::string_view name, OptionalBox<PostfixTransform>&
 Keyword Keyword::case_rule(std::string_view name, util::CaseRule& out) {
   return Keyword(name, ValueForm::CaseRule, Target{.case_rule = &out});
 }
-Keyword Keyword::where_predicates(std::string_view name, std::optional<std::vector<syntax::WherePredicate>>& out) {
+Keyword Keyword::where_predicates(std::string_view name, Optional<std::vector<syntax::WherePredicate>>& out) {
   return Keyword(name, ValueForm::WherePredicates, Target{.predicates = &out});
 }
 Keyword Keyword::path_list(std::string_view name, meta::PathList& out) {
   return Keyword(name, ValueForm::PathList, Target{.paths = &out});
 }
-Keyword Keyword::forward_attrs(std::string_view name, std::optional<ForwardAttrsFilter>& out) {
+Keyword Keyword::forward_attrs(std::string_view name, Optional<ForwardAttrsFilter>& out) {
   return Keyword(name, ValueForm::ForwardAttrs, Target{.forward_attrs = &out});
 }
-Keyword Keyword::input_shapes(std::string_view name, std::optional<DeriveInputShapeSet>& out) {
+Keyword Keyword::input_shapes(std::string_view name, Optional<DeriveInputShapeSet>& out) {
   return Keyword(name, ValueForm::InputShapes, Target{.input_shapes = &out});
 }
-Keyword Keyword::variant_shapes(std::string_view name, std::optional<DataShape>& out) {
+Keyword Keyword::variant_shapes(std::string_view name, Optional<DataShape>& out) {
   return Keyword(name, ValueForm::VariantShapes, Target{.variant_shapes = &out});
 }
-Keyword Keyword::path(std::string_view name, std::optional<syntax::Path>& out) {
+Keyword Keyword::path(std::string_view name, Optional<syntax::Path>& out) {
   return Keyword(name, ValueForm::Path, Target{.path = &out});
 }
 Keyword Keyword::from_ident(std::string_view name, bool& out, OptionalBox<DefaultExpression>& container_default) {
@@ -225,7 +225,7 @@ Result<Unit> read_keyword(const KeywordList& keywords, const syntax::Meta& item,
 Error unknown_keyword(const KeywordList& keywords, const syntax::Meta& item, const KeywordPlace& at) {
   const std::string_view name = keyword_of(item);
   if (!name.empty()) {
-    if (std::optional<std::string> belongs = where_it_belongs(name, at)) {
+    if (Optional<std::string> belongs = where_it_belongs(name, at)) {
       return unknown_field_elsewhere(path_to_string(item.path), "`" + std::string(name) + "` is " + *belongs)
           .with_span(item.node_span());
     }

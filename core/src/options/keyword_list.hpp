@@ -8,13 +8,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
@@ -61,21 +61,21 @@ class Keyword {
   Keyword() = default;
 
   static Keyword flag(std::string_view name, meta::Flag& out);
-  static Keyword boolean(std::string_view name, std::optional<bool>& out);
-  static Keyword spanned_bool(std::string_view name, std::optional<meta::SpannedValue<bool>>& out);
-  static Keyword name_text(std::string_view name, std::optional<std::string>& out);
+  static Keyword boolean(std::string_view name, Optional<bool>& out);
+  static Keyword spanned_bool(std::string_view name, Optional<meta::SpannedValue<bool>>& out);
+  static Keyword name_text(std::string_view name, Optional<std::string>& out);
   static Keyword alias(std::string_view name, std::vector<meta::SpannedValue<std::string>>& out);
   static Keyword default_expression(std::string_view name, OptionalBox<DefaultExpression>& out);
   static Keyword callable(std::string_view name, OptionalBox<meta::Callable>& out);
   static Keyword callable_at_path(std::string_view name, OptionalBox<meta::Callable>& out);
   static Keyword transform(std::string_view name, OptionalBox<PostfixTransform>& out);
   static Keyword case_rule(std::string_view name, util::CaseRule& out);
-  static Keyword where_predicates(std::string_view name, std::optional<std::vector<syntax::WherePredicate>>& out);
+  static Keyword where_predicates(std::string_view name, Optional<std::vector<syntax::WherePredicate>>& out);
   static Keyword path_list(std::string_view name, meta::PathList& out);
-  static Keyword forward_attrs(std::string_view name, std::optional<ForwardAttrsFilter>& out);
-  static Keyword input_shapes(std::string_view name, std::optional<DeriveInputShapeSet>& out);
-  static Keyword variant_shapes(std::string_view name, std::optional<DataShape>& out);
-  static Keyword path(std::string_view name, std::optional<syntax::Path>& out);
+  static Keyword forward_attrs(std::string_view name, Optional<ForwardAttrsFilter>& out);
+  static Keyword input_shapes(std::string_view name, Optional<DeriveInputShapeSet>& out);
+  static Keyword variant_shapes(std::string_view name, Optional<DataShape>& out);
+  static Keyword path(std::string_view name, Optional<syntax::Path>& out);
   /// Sets `out` and makes `container_default` the trait default at the
   /// keyword, replacing whatever was there.
   static Keyword from_ident(std::string_view name, bool& out, OptionalBox<DefaultExpression>& container_default);
@@ -97,20 +97,20 @@ class Keyword {
   union Target {
     void* none;
     meta::Flag* flag;
-    std::optional<bool>* boolean;
-    std::optional<meta::SpannedValue<bool>>* spanned_bool;
-    std::optional<std::string>* text;
+    Optional<bool>* boolean;
+    Optional<meta::SpannedValue<bool>>* spanned_bool;
+    Optional<std::string>* text;
     std::vector<meta::SpannedValue<std::string>>* aliases;
     OptionalBox<DefaultExpression>* default_expression;
     OptionalBox<meta::Callable>* callable;
     OptionalBox<PostfixTransform>* transform;
     util::CaseRule* case_rule;
-    std::optional<std::vector<syntax::WherePredicate>>* predicates;
+    Optional<std::vector<syntax::WherePredicate>>* predicates;
     meta::PathList* paths;
-    std::optional<ForwardAttrsFilter>* forward_attrs;
-    std::optional<DeriveInputShapeSet>* input_shapes;
-    std::optional<DataShape>* variant_shapes;
-    std::optional<syntax::Path>* path;
+    Optional<ForwardAttrsFilter>* forward_attrs;
+    Optional<DeriveInputShapeSet>* input_shapes;
+    Optional<DataShape>* variant_shapes;
+    Optional<syntax::Path>* path;
     bool* from_ident;
   };
 

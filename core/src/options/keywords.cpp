@@ -117,7 +117,7 @@ std::string_view derive_name(Derive derive) {
 
 std::span<const KeywordInfo> all_keywords() { return kKeywords; }
 
-std::optional<std::string> where_it_belongs(std::string_view name, const KeywordPlace& at) {
+Optional<std::string> where_it_belongs(std::string_view name, const KeywordPlace& at) {
   if (at.place == Place::Forwarded) return std::nullopt;
   const std::uint8_t here = bit(at.derive);
   if ((derives_at(name, at.place) & here) != 0) return std::nullopt;

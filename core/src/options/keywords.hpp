@@ -6,10 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "base/optional.hpp"
 
 namespace feldane::options {
 
@@ -46,6 +47,6 @@ std::span<const KeywordInfo> all_keywords();
 /// "a container option of `FromDeriveInput` and `FromVariant`". Only the
 /// places that exist at `at` are named (variants only in an enum); none
 /// when the keyword is read at `at` itself or nowhere else.
-std::optional<std::string> where_it_belongs(std::string_view name, const KeywordPlace& at);
+Optional<std::string> where_it_belongs(std::string_view name, const KeywordPlace& at);
 
 }  // namespace feldane::options

@@ -6,10 +6,10 @@
 // is "Unexpected meta-item format `enum variant`".
 #pragma once
 
-#include <optional>
 #include <utility>
 
 #include "base/expected.hpp"
+#include "base/optional.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "meta/path_list.hpp"
@@ -26,14 +26,14 @@ namespace feldane::options {
 struct OuterFrom {
   /// The user's field named `ident` (its own name and span), which receives
   /// the node's identifier.
-  std::optional<MagicField> ident;
+  Optional<MagicField> ident;
   /// The user's field named `attrs`, which receives the forwarded attributes.
-  std::optional<ForwardedField> attrs;
+  Optional<ForwardedField> attrs;
   Core container;
   /// Keyword `attributes(...)`: the attributes the generated code reads.
   meta::PathList attributes;
   /// Keyword `forward_attrs`: absent when not written.
-  std::optional<ForwardAttrsFilter> forward_attrs;
+  Optional<ForwardAttrsFilter> forward_attrs;
   /// Keyword `from_ident`, which also makes the container default `Trait`.
   bool from_ident = false;
 

@@ -1,9 +1,9 @@
 // `map = f` / `and_then = f`: a function applied to a value once it is read.
 #pragma once
 
-#include <optional>
 #include <utility>
 
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/box.hpp"
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "syntax/token.hpp"
 
@@ -84,7 +84,7 @@ struct AngleBracketedArgs {
 struct ParenthesizedArgs {
   FELDANE_SYNTAX_NODE_MEMBERS(ParenthesizedArgs);
   std::vector<Type> inputs;
-  std::optional<Box<Type>> output;
+  Optional<Box<Type>> output;
 };
 
 /// Only the arguments of `kind` exist (none for `None`). `kind` is set when
@@ -161,14 +161,14 @@ struct TypeParamBound {
 /// An argument of a bare function type: optional name, and the type.
 struct BareFnArg {
   std::vector<TokenStream> attrs;  // each outer attribute's tokens
-  std::optional<Ident> name;
+  Optional<Ident> name;
   Box<Type> ty;
 };
 
 /// The parameters and the result of a bare function type.
 struct BareFnSignature {
   std::vector<BareFnArg> inputs;
-  std::optional<Box<Type>> output;  // the return type when written
+  Optional<Box<Type>> output;  // the return type when written
 };
 
 struct Type {
@@ -279,11 +279,11 @@ struct Expr {
     Yield,
   } kind = Kind::Verbatim;
 
-  OptionalBox<Lit> lit;            // Lit
-  OptionalBox<QSelf> qself;        // Path
-  Path path;                       // Path; Macro: the macro path; Struct: the struct path
-  std::optional<Box<Expr>> inner;  // Group and Paren: the expression inside
-  TokenStream tokens;              // the whole expression as written
+  OptionalBox<Lit> lit;       // Lit
+  OptionalBox<QSelf> qself;   // Path
+  Path path;                  // Path; Macro: the macro path; Struct: the struct path
+  Optional<Box<Expr>> inner;  // Group and Paren: the expression inside
+  TokenStream tokens;         // the whole expression as written
 
   /// The kind word used in "Unexpected type `...`" messages.
   std::string_view kind_word() const;
@@ -307,7 +307,7 @@ struct Meta {
   // List: the tokens between the delimiters.
   TokenStream list_tokens;
   // NameValue:
-  std::optional<Box<Expr>> value;
+  Optional<Box<Expr>> value;
 
   const Expr& name_value() const { return **value; }
   Span node_span() const;
@@ -424,7 +424,7 @@ struct Generics {
   SpanHandle lt_span = kCallSite;  // `<`, when written
   SpanHandle gt_span = kCallSite;  // `>`
   std::vector<GenericParam> params;
-  std::optional<WhereClause> where_clause;
+  Optional<WhereClause> where_clause;
 
   bool has_params() const { return !params.empty(); }
   /// `<'a, T: Clone, const N: usize>` for an impl: bounds kept, defaults
@@ -444,7 +444,7 @@ struct Field {
   FELDANE_SYNTAX_NODE_MEMBERS(Field);
   std::vector<Attribute> attrs;
   Visibility vis;
-  std::optional<Ident> ident;  // absent for a tuple field
+  Optional<Ident> ident;  // absent for a tuple field
   Type ty;
   Span node_span() const;
   void to_tokens(TokenStream& out) const;

@@ -2,12 +2,12 @@
 // on an explicit stack, so nesting depth costs memory only.
 #include "syntax/lexer.hpp"
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/always_inline.hpp"
+#include "base/optional.hpp"
 #include "syntax/byte_class.hpp"
 #include "syntax/literal.hpp"
 #include "syntax/unicode_xid.hpp"
@@ -96,7 +96,7 @@ class PositionTracker {
 
 class Lexer {
  public:
-  using Error = std::optional<ParseError>;
+  using Error = Optional<ParseError>;
 
   /// Appends the tokens to `out`. `spans` null: every token gets `fixed`.
   /// `balance` false: delimiters are not matched and groups keep extent 0,
@@ -254,7 +254,7 @@ class Lexer {
 
   /// Literals and raw identifiers that start with `r`, `b` or `c`; nullopt
   /// when the letter starts a plain identifier.
-  std::optional<Error> prefixed_literal() {
+  Optional<Error> prefixed_literal() {
     const std::size_t start = i_;
     std::size_t k = start;
     const char first = s_[k];
@@ -591,7 +591,7 @@ ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span) {
   return lex_with(text, nullptr, span, false);
 }
 
-std::optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out) {
+Optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out) {
   if (lex_plain_fragment(text, span, out)) return std::nullopt;
   const std::size_t start = out.tokens.size();
   auto err = Lexer(text, nullptr, span, false, out).run();

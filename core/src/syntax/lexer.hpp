@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 
+#include "base/optional.hpp"
 #include "syntax/parse_error.hpp"
 #include "syntax/token.hpp"
 
@@ -57,6 +57,6 @@ ParseResult<TokenStream> lex_at(std::string_view text, SpanHandle span);
 ParseResult<TokenStream> lex_fragment(std::string_view text, SpanHandle span);
 /// The same, appending the tokens to `out`, which an error leaves as it
 /// was. The texts of the tokens are views of `text`: `out` copies none.
-std::optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out);
+Optional<ParseError> lex_fragment_into(std::string_view text, SpanHandle span, TokenStream& out);
 
 }  // namespace feldane::syntax

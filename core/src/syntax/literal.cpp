@@ -44,7 +44,7 @@ struct Quoted {
 
 /// Splits a string-like literal (`"…"`, `r#"…"#`, `b"…"`, `br"…"`, `c"…"`,
 /// `cr"…"`); nullopt for any other text.
-std::optional<Quoted> split_quoted(std::string_view repr) {
+Optional<Quoted> split_quoted(std::string_view repr) {
   Quoted q;
   std::size_t k = 0;
   if (!repr.empty() && (repr[0] == 'b' || repr[0] == 'c')) {
@@ -86,7 +86,7 @@ struct CodeUnit {
 /// Decodes the escape that starts with the backslash at `s[i]`, moving `i`
 /// past it. nullopt for an invalid escape. Line continuations are handled
 /// by the caller.
-std::optional<CodeUnit> decode_escape(std::string_view s, std::size_t& i, StrKind kind) {
+Optional<CodeUnit> decode_escape(std::string_view s, std::size_t& i, StrKind kind) {
   if (i + 1 >= s.size()) return std::nullopt;
   const char c = s[i + 1];
   i += 2;
@@ -155,7 +155,7 @@ bool append_unit(std::string& out, CodeUnit u, StrKind kind) {
   return true;
 }
 
-std::optional<std::string> decode_body(const Quoted& q) {
+Optional<std::string> decode_body(const Quoted& q) {
   const std::string_view s = q.body;
   if (!valid_utf8(s)) return std::nullopt;
   std::string out;
@@ -184,7 +184,7 @@ struct CharParts {
   std::size_t suffix = 0;
 };
 
-std::optional<CharParts> split_char(std::string_view repr) {
+Optional<CharParts> split_char(std::string_view repr) {
   const bool byte = !repr.empty() && repr[0] == 'b';
   std::size_t i = byte ? 1 : 0;
   if (i >= repr.size() || repr[i] != '\'') return std::nullopt;
@@ -216,7 +216,7 @@ struct Number {
   bool is_float = false;
 };
 
-std::optional<Number> split_num(std::string_view repr) {
+Optional<Number> split_num(std::string_view repr) {
   Number n;
   std::size_t i = 0;
   if (i < repr.size() && repr[i] == '-') n.digits += repr[i++];
@@ -281,25 +281,25 @@ LitKind classify_literal(std::string_view repr) {
   return LitKind::Verbatim;
 }
 
-std::optional<std::string> decode_string(std::string_view repr) {
+Optional<std::string> decode_string(std::string_view repr) {
   const auto q = split_quoted(repr);
   if (!q) return std::nullopt;
   return decode_body(*q);
 }
 
-std::optional<std::uint32_t> decode_char(std::string_view repr) {
+Optional<std::uint32_t> decode_char(std::string_view repr) {
   const auto c = split_char(repr);
   if (!c) return std::nullopt;
   return c->value;
 }
 
-std::optional<NumberParts> split_number(std::string_view repr) {
+Optional<NumberParts> split_number(std::string_view repr) {
   auto n = split_num(repr);
   if (!n) return std::nullopt;
   return NumberParts{std::move(n->digits), std::string(repr.substr(n->suffix))};
 }
 
-std::optional<std::uint64_t> decode_int(std::string_view repr) {
+Optional<std::uint64_t> decode_int(std::string_view repr) {
   const auto n = split_num(repr);
   if (!n || n->is_float || n->digits[0] == '-') return std::nullopt;
   const std::string_view digits = std::string_view(n->digits).substr(n->base == 10 ? 0 : 2);
@@ -365,7 +365,7 @@ std::string quote_string(std::string_view value) {
   return out;
 }
 
-std::optional<std::string> string_value(const Lit& lit) {
+Optional<std::string> string_value(const Lit& lit) {
   if (lit.kind != LitKind::Str) return std::nullopt;
   return decode_string(lit.repr);
 }

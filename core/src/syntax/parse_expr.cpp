@@ -21,7 +21,7 @@ struct BinOp {
   bool right_assoc = false;
 };
 
-std::optional<BinOp> peek_binop(const Cursor& c) {
+Optional<BinOp> peek_binop(const Cursor& c) {
   const Token* t = c.peek();
   if (!t || c.at_invisible_group()) return std::nullopt;
   if (t->is_ident("as")) return BinOp{Prec::Cast, 0, Kind::Cast};

@@ -2,10 +2,10 @@
 // interface.
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "base/optional.hpp"
 #include "syntax/parse.hpp"
 
 namespace feldane::syntax::detail {
@@ -57,7 +57,7 @@ ParseResult<Path> parse_path_with(Cursor& c, bool expr_style);
 /// A path that may start with a qualified self, `<T as Trait>::rest` or
 /// `<T>::rest`.
 struct QualifiedPath {
-  std::optional<QSelf> qself;
+  Optional<QSelf> qself;
   Path path;
 };
 ParseResult<QualifiedPath> parse_qualified_path(Cursor& c, bool expr_style);

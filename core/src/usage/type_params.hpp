@@ -5,12 +5,12 @@
 #pragma once
 
 #include <concepts>
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/box.hpp"
+#include "base/optional.hpp"
 #include "base/optional_box.hpp"
 #include "syntax/ast.hpp"
 #include "usage/options.hpp"
@@ -47,7 +47,7 @@ IdentifierRefSet uses_type_params(const Box<T>& node, const Options& options, co
 
 /// An optional node contributes what it holds, or nothing.
 template <class T>
-IdentifierRefSet uses_type_params(const std::optional<T>& node, const Options& options, const IdentifierSet& type_set) {
+IdentifierRefSet uses_type_params(const Optional<T>& node, const Options& options, const IdentifierSet& type_set) {
   if (!node) return IdentifierRefSet{};
   return uses_type_params(*node, options, type_set);
 }

@@ -81,7 +81,7 @@ std::string variant_snake(std::string_view name) {
 
 }  // namespace
 
-std::optional<CaseRule> case_rule_from_name(std::string_view name) {
+Optional<CaseRule> case_rule_from_name(std::string_view name) {
   for (const auto& [text, rule] : kNamed)
     if (text == name) return rule;
   return std::nullopt;

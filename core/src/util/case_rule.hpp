@@ -3,9 +3,10 @@
 // users write in attributes.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/optional.hpp"
 
 namespace feldane::util {
 
@@ -14,7 +15,7 @@ enum class CaseRule { None, Lowercase, PascalCase, CamelCase, SnakeCase, Screami
 /// The rule named "lowercase", "PascalCase", "camelCase", "snake_case",
 /// "SCREAMING_SNAKE_CASE" or "kebab-case" (exactly, case-sensitive).
 /// `None` has no name: "none" and anything else give nullopt.
-std::optional<CaseRule> case_rule_from_name(std::string_view name);
+Optional<CaseRule> case_rule_from_name(std::string_view name);
 
 /// The rule's name as `case_rule_from_name` accepts it ("none" for `None`).
 std::string_view case_rule_name(CaseRule rule);

@@ -12,7 +12,7 @@ namespace {
 
 std::string suggested(std::string_view name, const std::vector<std::string>& candidates) {
   const std::vector<std::string_view> views(candidates.begin(), candidates.end());
-  const std::optional<Suggestion> s = did_you_mean(name, views);
+  const Optional<Suggestion> s = did_you_mean(name, views);
   return s ? s->candidate : "-";
 }
 

@@ -29,7 +29,7 @@ TEST(Accumulator, OneErrorComesBackUnwrapped) {
 TEST(Accumulator, HandleKeepsValuesAndCollectsErrorsInOrder) {
   Accumulator acc;
   EXPECT_EQ(acc.handle(Result<int>(Error::custom("first"))), std::nullopt);
-  EXPECT_EQ(acc.handle(Result<int>(5)), std::optional<int>(5));
+  EXPECT_EQ(acc.handle(Result<int>(5)), Optional<int>(5));
   EXPECT_EQ(acc.handle(Result<int>(Error::custom("second"))), std::nullopt);
   EXPECT_EQ(acc.size(), 2u);
   Result<Unit> r = std::move(acc).finish();

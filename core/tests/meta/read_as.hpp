@@ -23,7 +23,7 @@ Result<T> read_as(const syntax::Meta& item) {
     if (!r.ok()) return std::move(r).error();
     return T(std::move(r).value());
   } else if constexpr (std::is_same_v<T, meta::Callable>) {
-    std::optional<meta::Callable> out;
+    Optional<meta::Callable> out;
     Result<Unit> r = meta::read_value(item, out);
     if (!r.ok()) return std::move(r).error();
     return std::move(*out);

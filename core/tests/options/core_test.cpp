@@ -64,7 +64,7 @@ TEST(Core, KeywordValuesAreStored) {
   ASSERT_TRUE(c.bound);
   ASSERT_EQ(c.bound->size(), 2u);
   EXPECT_EQ(text_of((*c.bound)[0]), "U : B");
-  EXPECT_EQ(c.allow_unknown_fields, std::optional<bool>(false));
+  EXPECT_EQ(c.allow_unknown_fields, Optional<bool>(false));
 }
 
 TEST(Core, DefaultWordIsTraitAtTheKeyword) {

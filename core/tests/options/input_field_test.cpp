@@ -57,12 +57,12 @@ TEST(InputField, KeywordValuesAreStored) {
       "#[feldane(default = make)] a: Vec<u8> }");
   FromMetaOptions o = options_of(src.text());
   const InputField& f = only_field(o);
-  EXPECT_EQ(f.rename, std::optional<std::string>("n"));
+  EXPECT_EQ(f.rename, Optional<std::string>("n"));
   ASSERT_TRUE(f.with);
   EXPECT_EQ(f.with->as_expr().kind, syntax::Expr::Kind::Closure);
   ASSERT_TRUE(f.post_transform);
   EXPECT_EQ(f.post_transform->transformer.text, "and_then");
-  EXPECT_EQ(f.multiple, std::optional<bool>(true));
+  EXPECT_EQ(f.multiple, Optional<bool>(true));
   ASSERT_TRUE(f.skip);
   EXPECT_FALSE(**f.skip);
   EXPECT_EQ(f.skip->span().lo, src.at("false"));
@@ -186,7 +186,7 @@ TEST(InputField, ConflictingValueIsStillStored) {
   Accumulator errors;
   for (const syntax::Attribute& a : di.data.fields.fields[0].attrs) errors.handle(parse_attr(a, f));
   EXPECT_EQ(std::move(errors).into_inner().size(), 1u);
-  EXPECT_EQ(f.rename, std::optional<std::string>("r"));
+  EXPECT_EQ(f.rename, Optional<std::string>("r"));
   EXPECT_TRUE(f.flatten.is_present());
 }
 

@@ -52,8 +52,8 @@ TEST(InputVariant, FieldsInheritFromTheContainerNotTheVariant) {
   EXPECT_EQ(vs[0].ident.text, "Both");
   EXPECT_TRUE(vs[0].data.is_struct());
   ASSERT_EQ(vs[0].data.len(), 2u);
-  EXPECT_EQ(vs[0].data.fields[0].rename, std::optional<std::string>("FIRST_ONE"));
-  EXPECT_EQ(vs[0].data.fields[1].rename, std::optional<std::string>("own"));
+  EXPECT_EQ(vs[0].data.fields[0].rename, Optional<std::string>("FIRST_ONE"));
+  EXPECT_EQ(vs[0].data.fields[1].rename, Optional<std::string>("own"));
   EXPECT_EQ(vs[1].data.style, ast::Style::Tuple);
   EXPECT_EQ(vs[1].data.len(), 2u);
   EXPECT_TRUE(vs[2].data.is_unit());
@@ -65,8 +65,7 @@ TEST(InputVariant, AllowUnknownFieldsIsInherited) {
         {"#[feldane(allow_unknown_fields = false)] enum E { A, B(u8) }", false},
         {"enum E { A, B(u8) }", false}}) {
     FromMetaOptions o = options_of(source);
-    for (const InputVariant& v : variants_of(o))
-      EXPECT_EQ(v.allow_unknown_fields, std::optional<bool>(expected)) << source;
+    for (const InputVariant& v : variants_of(o)) EXPECT_EQ(v.allow_unknown_fields, Optional<bool>(expected)) << source;
   }
 }
 
@@ -74,9 +73,9 @@ TEST(InputVariant, SkipAndWordAreStored) {
   Source src("enum E { #[feldane(skip)] A, #[feldane(word = false, skip = false)] B, C }");
   FromMetaOptions o = options_of(src.text());
   const auto& vs = variants_of(o);
-  EXPECT_EQ(vs[0].skip, std::optional<bool>(true));
+  EXPECT_EQ(vs[0].skip, Optional<bool>(true));
   EXPECT_FALSE(vs[0].word.has_value());
-  EXPECT_EQ(vs[1].skip, std::optional<bool>(false));
+  EXPECT_EQ(vs[1].skip, Optional<bool>(false));
   ASSERT_TRUE(vs[1].word);
   EXPECT_FALSE(**vs[1].word);
   EXPECT_EQ(vs[1].word->span().lo, src.at("false"));

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/optional.hpp"
 #include "options/forwarded_field.hpp"
 #include "options/from_derive.hpp"
 #include "options/from_field.hpp"
@@ -88,7 +88,7 @@ TEST(Keywords, EveryRecordReadsWhatTheCatalogueListsForIt) {
 struct BelongsCase {
   std::string name;
   KeywordPlace at;
-  std::optional<std::string> belongs;
+  Optional<std::string> belongs;
 };
 
 void PrintTo(const BelongsCase& c, std::ostream* os) { *os << c.name; }

@@ -3,10 +3,10 @@
 // top of the shared outer options.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/optional.hpp"
 #include "options/from_attributes.hpp"
 #include "options/from_derive.hpp"
 #include "options/from_field.hpp"
@@ -27,7 +27,7 @@ using testing::unknown_field;
 
 /// The magic field `name` was taken with its own name and span, and the
 /// span of its type (one token, written right after `name: `).
-void expect_magic(const std::optional<options::MagicField>& held, const Source& src, const std::string& name) {
+void expect_magic(const Optional<options::MagicField>& held, const Source& src, const std::string& name) {
   ASSERT_TRUE(held) << name;
   EXPECT_EQ(held->ident.text, name);
   EXPECT_EQ(held->ident.span, src.at(name + ":"));
@@ -133,7 +133,7 @@ TEST(FdiOptions, OuterKeywordsAreHandedOn) {
   EXPECT_TRUE(o.base.from_ident);
   ASSERT_TRUE(o.supports);
   EXPECT_TRUE(o.supports->any);
-  EXPECT_EQ(o.base.container.data.as_struct()->fields.at(0).rename, std::optional<std::string>("aB"));
+  EXPECT_EQ(o.base.container.data.as_struct()->fields.at(0).rename, Optional<std::string>("aB"));
 }
 
 class FdiErrors : public ::testing::TestWithParam<ErrorCase> {};

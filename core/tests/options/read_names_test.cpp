@@ -28,7 +28,7 @@ TEST(Alias, EveryAliasIsKeptInOrderAtItsString) {
   Source src("struct S { #[feldane(alias = \"old\", rename = \"new\")] #[feldane(alias = \"older\")] a: u8, b: u8 }");
   FromMetaOptions o = options_of(src.text());
   const auto& fields = o.base.data.as_struct()->fields;
-  EXPECT_EQ(fields[0].rename, std::optional<std::string>("new"));
+  EXPECT_EQ(fields[0].rename, Optional<std::string>("new"));
   EXPECT_EQ(aliases_of(fields[0].aliases), (std::vector<std::string>{"old", "older"}));
   EXPECT_EQ(fields[0].aliases[1].span().lo, src.at("\"older\""));
   EXPECT_TRUE(fields[1].aliases.empty());
@@ -49,14 +49,14 @@ TEST(RawKeys, KeywordsRenamesAndAliasesAreReadWithoutTheirPrefix) {
   ASSERT_TRUE(o.base.post_transform);
   EXPECT_EQ(o.base.post_transform->transformer.text, "map");
   const auto& fields = o.base.data.as_struct()->fields;
-  EXPECT_EQ(fields[0].rename, std::optional<std::string>("as"));
+  EXPECT_EQ(fields[0].rename, Optional<std::string>("as"));
   EXPECT_EQ(aliases_of(fields[0].aliases), std::vector<std::string>{"type"});
   EXPECT_TRUE(fields[0].is_skipped());
   EXPECT_TRUE(fields[1].is_multiple());
   EXPECT_TRUE(fields[1].with);
 
   FromMetaOptions e = options_of("enum E { #[feldane(r#rename = \"r#fn\", r#word)] A }");
-  EXPECT_EQ(e.base.data.as_enum()->at(0).rename, std::optional<std::string>("fn"));
+  EXPECT_EQ(e.base.data.as_enum()->at(0).rename, Optional<std::string>("fn"));
   EXPECT_TRUE(e.base.data.as_enum()->at(0).word);
 
   Source outer("#[feldane(r#attributes(my), r#forward_attrs, r#supports(struct_named))] struct S { attrs: A }");

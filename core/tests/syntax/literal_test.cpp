@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
+#include "base/optional.hpp"
 #include "syntax/lexer.hpp"
 
 namespace feldane::syntax {
@@ -64,7 +64,7 @@ TEST(Literal, ClassifiesEveryForm) {
 }
 
 TEST(Literal, DecodesStrings) {
-  const std::pair<std::string, std::optional<std::string>> cases[] = {
+  const std::pair<std::string, Optional<std::string>> cases[] = {
       {R"("plain")", "plain"},
       {R"("")", ""},
       {R"("\n\r\t\\\0\'\"")", "\n\r\t\\\0'\""s},
@@ -109,7 +109,7 @@ TEST(Literal, DecodesStrings) {
 }
 
 TEST(Literal, DecodesCharsAndBytes) {
-  const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+  const std::pair<const char*, Optional<std::uint32_t>> cases[] = {
       {"'a'", 'a'},
       {"'é'", 0xE9},
       {"'\\n'", '\n'},
@@ -142,7 +142,7 @@ TEST(Literal, SplitsAndDecodesNumbers) {
     const char* repr;
     const char* digits;  // nullptr: not a number
     const char* suffix;
-    std::optional<std::uint64_t> value;
+    Optional<std::uint64_t> value;
   };
   const NumberCase cases[] = {
       {"0", "0", "", 0},

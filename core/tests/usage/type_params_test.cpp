@@ -130,8 +130,8 @@ TEST(CollectTypeParams, ClonedCopiesSurviveTheDeclaredSet) {
 
 TEST(UsesTypeParams, OptionalNodes) {
   IdentifierSet set = declared({"T"});
-  std::optional<syntax::Type> absent;
-  std::optional<syntax::Type> present = type_of("T");
+  Optional<syntax::Type> absent;
+  Optional<syntax::Type> present = type_of("T");
   EXPECT_TRUE(uses_type_params(absent, Purpose::BoundInference, set).empty());
   EXPECT_EQ(sorted_names(uses_type_params(present, Purpose::BoundInference, set)), "T");
 }

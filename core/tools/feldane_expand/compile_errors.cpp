@@ -35,7 +35,7 @@ std::optional<std::pair<std::string, std::size_t>> invocation_at(TokenView v, st
   }
   TokenView args = syntax::group_contents(v, k + 2);
   if (args.size() != 1 || !args[0].is_literal()) return std::nullopt;
-  std::optional<std::string> message = syntax::decode_string(args[0].text);
+  Optional<std::string> message = syntax::decode_string(args[0].text);
   if (!message) return std::nullopt;
   std::size_t end = syntax::next_tree(v, k + 2);
   // A trailing `;` belongs to the invocation.
