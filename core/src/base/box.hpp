@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "base/always_inline.hpp"
+
 namespace feldane {
 
 /// Owns one `T` on the heap; copying copies the `T`. Never null once built
@@ -16,16 +18,20 @@ class Box {
  public:
   // By reference, not by value: a value given moves once, onto the heap,
   // with no emptied parameter left to destroy at the caller.
-  Box(T&& value) : p_(new T(std::move(value))) {}
+  Box(T&& value) : p_(new T(static_cast<T&&>(value))) {}
   Box(const T& value) : p_(new T(value)) {}
   Box(const Box& other) : p_(new T(*other.p_)) {}
-  Box(Box&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  FELDANE_ALWAYS_INLINE Box(Box&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
   Box& operator=(const Box& other) {
     if (this != &other) reset(new T(*other.p_));
     return *this;
   }
   Box& operator=(Box&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.p_, nullptr));
+    if (this != &other) {
+      T* p = other.p_;
+      other.p_ = nullptr;
+      reset(p);
+    }
     return *this;
   }
   ~Box() {
@@ -33,16 +39,17 @@ class Box {
     delete p_;
   }
 
-  T& operator*() { return *p_; }
-  const T& operator*() const { return *p_; }
-  T* operator->() { return p_; }
-  const T* operator->() const { return p_; }
+  FELDANE_ALWAYS_INLINE T& operator*() { return *p_; }
+  FELDANE_ALWAYS_INLINE const T& operator*() const { return *p_; }
+  FELDANE_ALWAYS_INLINE T* operator->() { return p_; }
+  FELDANE_ALWAYS_INLINE const T* operator->() const { return p_; }
 
  private:
   // Takes `p` before the old value goes, as `unique_ptr::reset` does: the
   // old value may own the one `p` was copied from.
   void reset(T* p) noexcept {
-    T* old = std::exchange(p_, p);
+    T* old = p_;
+    p_ = p;
     delete old;
   }
 

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/always_inline.hpp"
+
 namespace feldane {
 
 /// The empty success value of operations that only succeed or fail.
@@ -51,11 +53,19 @@ class Expected {
  public:
   // By reference, not by value: a caller's `return value;` or `return
   // std::move(r).error();` then moves straight into place, with no
-  // temporary to destroy (and no cleanup for it) at every return.
-  Expected(T&& value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
-  Expected(const T& value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(value); }
-  Expected(E&& error) : ok_(false) { ::new (static_cast<void*>(&error_)) E(std::move(error)); }
-  Expected(const E& error) : ok_(false) { ::new (static_cast<void*>(&error_)) E(error); }
+  // temporary to destroy (and no cleanup for it) at every return. Inline
+  // everywhere, as the accessors below are (the engine's build compiles
+  // at levels that inline nothing else): each is one construction or one
+  // test of the flag, and a function per pair of types would outweigh it.
+  // Casts stand for `std::move`, a function call too at those levels.
+  FELDANE_ALWAYS_INLINE Expected(T&& value) : ok_(true) {
+    ::new (static_cast<void*>(&value_)) T(static_cast<T&&>(value));
+  }
+  FELDANE_ALWAYS_INLINE Expected(const T& value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(value); }
+  FELDANE_ALWAYS_INLINE Expected(E&& error) : ok_(false) {
+    ::new (static_cast<void*>(&error_)) E(static_cast<E&&>(error));
+  }
+  FELDANE_ALWAYS_INLINE Expected(const E& error) : ok_(false) { ::new (static_cast<void*>(&error_)) E(error); }
 
   Expected(const Expected& other) : ok_(other.ok_) {
     if (ok_) {
@@ -64,17 +74,11 @@ class Expected {
       ::new (static_cast<void*>(&error_)) E(other.error_);
     }
   }
-  Expected(Expected&& other) noexcept(kNothrowMove) : ok_(other.ok_) {
-    if (ok_) {
-      ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
-    } else {
-      ::new (static_cast<void*>(&error_)) E(std::move(other.error_));
-    }
-  }
+  Expected(Expected&& other) noexcept(kNothrowMove) : ok_(other.ok_) { take(other); }
   Expected& operator=(const Expected& other) {
     if (this != &other) {
       Expected copy(other);
-      *this = std::move(copy);
+      *this = static_cast<Expected&&>(copy);
     }
     return *this;
   }
@@ -82,42 +86,59 @@ class Expected {
     if (this != &other) {
       destroy();
       ok_ = other.ok_;
-      if (ok_) {
-        ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
-      } else {
-        ::new (static_cast<void*>(&error_)) E(std::move(other.error_));
-      }
+      take(other);
     }
     return *this;
   }
+  // One function per pair of types, not inline: it runs at every exit of
+  // every caller, the unwinding ones too.
   ~Expected() { destroy(); }
 
-  bool ok() const { return ok_; }
-  explicit operator bool() const { return ok(); }
+  FELDANE_ALWAYS_INLINE bool ok() const { return ok_; }
+  FELDANE_ALWAYS_INLINE explicit operator bool() const { return ok_; }
 
-  T& value() & { return checked_value(); }
-  const T& value() const& { return const_cast<Expected*>(this)->checked_value(); }
-  T&& value() && { return std::move(checked_value()); }
-
-  E& error() & { return checked_error(); }
-  const E& error() const& { return const_cast<Expected*>(this)->checked_error(); }
-  E&& error() && { return std::move(checked_error()); }
-
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-
- private:
-  T& checked_value() {
+  // The side asked for is checked on every access; the throw is out of line.
+  FELDANE_ALWAYS_INLINE T& value() & {
     if (!ok_) detail::expected_wrong_side(true);
     return value_;
   }
-  E& checked_error() {
+  FELDANE_ALWAYS_INLINE const T& value() const& {
+    if (!ok_) detail::expected_wrong_side(true);
+    return value_;
+  }
+  FELDANE_ALWAYS_INLINE T&& value() && {
+    if (!ok_) detail::expected_wrong_side(true);
+    return static_cast<T&&>(value_);
+  }
+
+  FELDANE_ALWAYS_INLINE E& error() & {
     if (ok_) detail::expected_wrong_side(false);
     return error_;
   }
-  void destroy() {
+  FELDANE_ALWAYS_INLINE const E& error() const& {
+    if (ok_) detail::expected_wrong_side(false);
+    return error_;
+  }
+  FELDANE_ALWAYS_INLINE E&& error() && {
+    if (ok_) detail::expected_wrong_side(false);
+    return static_cast<E&&>(error_);
+  }
+
+  FELDANE_ALWAYS_INLINE T* operator->() { return &value(); }
+  FELDANE_ALWAYS_INLINE const T* operator->() const { return &value(); }
+  FELDANE_ALWAYS_INLINE T& operator*() & { return value(); }
+  FELDANE_ALWAYS_INLINE const T& operator*() const& { return value(); }
+
+ private:
+  /// Moves `other`'s side, the one `ok_` already names, into place.
+  FELDANE_ALWAYS_INLINE void take(Expected& other) noexcept(kNothrowMove) {
+    if (ok_) {
+      ::new (static_cast<void*>(&value_)) T(static_cast<T&&>(other.value_));
+    } else {
+      ::new (static_cast<void*>(&error_)) E(static_cast<E&&>(other.error_));
+    }
+  }
+  FELDANE_ALWAYS_INLINE void destroy() {
     if (ok_) {
       value_.~T();
     } else {

@@ -50,7 +50,7 @@ struct OptionalStorage<T, false> {
   }
   FELDANE_ALWAYS_INLINE OptionalStorage(OptionalStorage&& other) noexcept(kNothrowMove)
       : none_(), engaged_(other.engaged_) {
-    if (engaged_) ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
+    if (engaged_) ::new (static_cast<void*>(&value_)) T(static_cast<T&&>(other.value_));
   }
   OptionalStorage& operator=(const OptionalStorage& other) requires std::is_copy_constructible_v<T> {
     if (other.engaged_) {
@@ -69,9 +69,9 @@ struct OptionalStorage<T, false> {
   OptionalStorage& operator=(OptionalStorage&& other) noexcept(kNothrowMove&& std::is_nothrow_move_assignable_v<T>) {
     if (other.engaged_) {
       if (engaged_) {
-        value_ = std::move(other.value_);
+        value_ = static_cast<T&&>(other.value_);
       } else {
-        ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
+        ::new (static_cast<void*>(&value_)) T(static_cast<T&&>(other.value_));
         engaged_ = true;
       }
     } else if (engaged_) {
@@ -115,7 +115,8 @@ concept OptionalSource = std::is_constructible_v<T, U&&> && !std::is_same_v<std:
 /// at (where nothing inlines that is not made to), each type brought the
 /// standard one's layers of bases, every accessor a function of its own.
 /// Here the accessors always inline, and copying, moving and destroying
-/// are the compiler's own (trivial) where `T`'s are.
+/// are the compiler's own (trivial) where `T`'s are. Casts stand for
+/// `std::move` and `std::forward`, each a function call too at those levels.
 template <class T>
 class Optional : private detail::OptionalStorage<T> {
   static_assert(!std::is_reference_v<T> && !std::is_same_v<std::remove_cv_t<T>, std::nullopt_t>,
@@ -132,7 +133,7 @@ class Optional : private detail::OptionalStorage<T> {
   template <class U = T>
   requires detail::OptionalSource<T, U> FELDANE_ALWAYS_INLINE constexpr explicit(!std::is_convertible_v<U&&, T>)
       Optional(U&& value) {
-    construct(std::forward<U>(value));
+    construct(static_cast<U&&>(value));
   }
 
   FELDANE_ALWAYS_INLINE Optional(const Optional&) = default;
@@ -152,9 +153,9 @@ class Optional : private detail::OptionalStorage<T> {
       (!(std::is_scalar_v<T> && std::is_same_v<T, std::decay_t<U>>)) FELDANE_ALWAYS_INLINE Optional&
       operator=(U&& value) {
     if (engaged_) {
-      value_ = std::forward<U>(value);
+      value_ = static_cast<U&&>(value);
     } else {
-      construct(std::forward<U>(value));
+      construct(static_cast<U&&>(value));
     }
     return *this;
   }
@@ -162,7 +163,7 @@ class Optional : private detail::OptionalStorage<T> {
   template <class... Args>
   FELDANE_ALWAYS_INLINE T& emplace(Args&&... args) {
     reset();
-    construct(std::forward<Args>(args)...);
+    construct(static_cast<Args&&>(args)...);
     return value_;
   }
   FELDANE_ALWAYS_INLINE void reset() noexcept {
@@ -196,11 +197,11 @@ class Optional : private detail::OptionalStorage<T> {
 
   template <class U>
   FELDANE_ALWAYS_INLINE T value_or(U&& fallback) const& {
-    return engaged_ ? value_ : static_cast<T>(std::forward<U>(fallback));
+    return engaged_ ? value_ : static_cast<T>(static_cast<U&&>(fallback));
   }
   template <class U>
   FELDANE_ALWAYS_INLINE T value_or(U&& fallback) && {
-    return engaged_ ? static_cast<T&&>(value_) : static_cast<T>(std::forward<U>(fallback));
+    return engaged_ ? static_cast<T&&>(value_) : static_cast<T>(static_cast<U&&>(fallback));
   }
 
   FELDANE_ALWAYS_INLINE friend constexpr bool operator==(const Optional& a, std::nullopt_t) noexcept {
@@ -220,7 +221,7 @@ class Optional : private detail::OptionalStorage<T> {
  private:
   template <class... Args>
   FELDANE_ALWAYS_INLINE void construct(Args&&... args) {
-    ::new (static_cast<void*>(&value_)) T(std::forward<Args>(args)...);
+    ::new (static_cast<void*>(&value_)) T(static_cast<Args&&>(args)...);
     engaged_ = true;
   }
 };

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/always_inline.hpp"
+
 namespace feldane {
 
 /// Holds one `T` on the heap, or nothing; reads like a `std::optional<T>`
@@ -16,23 +18,27 @@ class OptionalBox {
  public:
   using value_type = T;
 
-  OptionalBox() = default;
-  OptionalBox(std::nullopt_t) {}
+  FELDANE_ALWAYS_INLINE OptionalBox() = default;
+  FELDANE_ALWAYS_INLINE OptionalBox(std::nullopt_t) {}
   // By reference, as in `Box`: the value moves once, onto the heap.
-  OptionalBox(T&& value) : p_(new T(std::move(value))) {}
+  OptionalBox(T&& value) : p_(new T(static_cast<T&&>(value))) {}
   OptionalBox(const T& value) : p_(new T(value)) {}
   OptionalBox(const OptionalBox& other) : p_(other.p_ ? new T(*other.p_) : nullptr) {}
-  OptionalBox(OptionalBox&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  FELDANE_ALWAYS_INLINE OptionalBox(OptionalBox&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
   OptionalBox& operator=(const OptionalBox& other) {
     if (this != &other) replace(other.p_ ? new T(*other.p_) : nullptr);
     return *this;
   }
   OptionalBox& operator=(OptionalBox&& other) noexcept {
-    if (this != &other) replace(std::exchange(other.p_, nullptr));
+    if (this != &other) {
+      T* p = other.p_;
+      other.p_ = nullptr;
+      replace(p);
+    }
     return *this;
   }
-  OptionalBox& operator=(std::nullopt_t) {
-    reset();
+  FELDANE_ALWAYS_INLINE OptionalBox& operator=(std::nullopt_t) {
+    replace(nullptr);
     return *this;
   }
   ~OptionalBox() {
@@ -45,20 +51,21 @@ class OptionalBox {
     replace(new T(std::forward<Args>(args)...));
     return *p_;
   }
-  void reset() { replace(nullptr); }
+  FELDANE_ALWAYS_INLINE void reset() { replace(nullptr); }
 
-  bool has_value() const { return p_ != nullptr; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T& operator*() { return *p_; }
-  const T& operator*() const { return *p_; }
-  T* operator->() { return p_; }
-  const T* operator->() const { return p_; }
+  FELDANE_ALWAYS_INLINE bool has_value() const { return p_ != nullptr; }
+  FELDANE_ALWAYS_INLINE explicit operator bool() const { return p_ != nullptr; }
+  FELDANE_ALWAYS_INLINE T& operator*() { return *p_; }
+  FELDANE_ALWAYS_INLINE const T& operator*() const { return *p_; }
+  FELDANE_ALWAYS_INLINE T* operator->() { return p_; }
+  FELDANE_ALWAYS_INLINE const T* operator->() const { return p_; }
 
  private:
   // Takes `p` before the old value goes, as `unique_ptr::reset` does: the
   // old value may own what `p` was built from.
   void replace(T* p) noexcept {
-    T* old = std::exchange(p_, p);
+    T* old = p_;
+    p_ = p;
     delete old;
   }
 
