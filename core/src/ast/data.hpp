@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/always_inline.hpp"
 #include "base/expected.hpp"
 #include "base/optional.hpp"
 #include "error/error.hpp"
@@ -41,17 +42,17 @@ struct Fields {
     return Fields(style_of(fields), std::move(elements));
   }
 
-  std::size_t len() const { return fields.size(); }
-  bool empty() const { return fields.empty(); }
-  auto begin() const { return fields.begin(); }
-  auto end() const { return fields.end(); }
-  auto begin() { return fields.begin(); }
-  auto end() { return fields.end(); }
+  FELDANE_ALWAYS_INLINE std::size_t len() const { return fields.size(); }
+  FELDANE_ALWAYS_INLINE bool empty() const { return fields.empty(); }
+  FELDANE_ALWAYS_INLINE auto begin() const { return fields.begin(); }
+  FELDANE_ALWAYS_INLINE auto end() const { return fields.end(); }
+  FELDANE_ALWAYS_INLINE auto begin() { return fields.begin(); }
+  FELDANE_ALWAYS_INLINE auto end() { return fields.end(); }
 
   /// A tuple with exactly one element.
-  bool is_newtype() const { return style == Style::Tuple && fields.size() == 1; }
-  bool is_unit() const { return style == Style::Unit; }
-  bool is_struct() const { return style == Style::Struct; }
+  FELDANE_ALWAYS_INLINE bool is_newtype() const { return style == Style::Tuple && fields.size() == 1; }
+  FELDANE_ALWAYS_INLINE bool is_unit() const { return style == Style::Unit; }
+  FELDANE_ALWAYS_INLINE bool is_struct() const { return style == Style::Struct; }
 
   /// Each element converted by `f`, in order; style and span kept.
   template <class Fn>
@@ -102,19 +103,19 @@ class Data {
     return Error::custom("Unions are not supported");
   }
 
-  bool is_enum() const { return is_enum_; }
-  bool is_struct() const { return !is_enum_; }
+  FELDANE_ALWAYS_INLINE bool is_enum() const { return is_enum_; }
+  FELDANE_ALWAYS_INLINE bool is_struct() const { return !is_enum_; }
 
   /// The variants, or nullptr for a struct body.
-  const std::vector<V>* as_enum() const { return is_enum_ ? &variants_ : nullptr; }
-  std::vector<V>* as_enum() { return is_enum_ ? &variants_ : nullptr; }
+  FELDANE_ALWAYS_INLINE const std::vector<V>* as_enum() const { return is_enum_ ? &variants_ : nullptr; }
+  FELDANE_ALWAYS_INLINE std::vector<V>* as_enum() { return is_enum_ ? &variants_ : nullptr; }
   /// The fields, or nullptr for an enum body.
-  const Fields<F>* as_struct() const { return is_enum_ ? nullptr : &fields_; }
-  Fields<F>* as_struct() { return is_enum_ ? nullptr : &fields_; }
+  FELDANE_ALWAYS_INLINE const Fields<F>* as_struct() const { return is_enum_ ? nullptr : &fields_; }
+  FELDANE_ALWAYS_INLINE Fields<F>* as_struct() { return is_enum_ ? nullptr : &fields_; }
 
   /// A struct body that is unit, or a tuple with exactly one field.
-  bool is_unit() const { return is_struct() && as_struct()->is_unit(); }
-  bool is_newtype() const { return is_struct() && as_struct()->is_newtype(); }
+  FELDANE_ALWAYS_INLINE bool is_unit() const { return is_struct() && as_struct()->is_unit(); }
+  FELDANE_ALWAYS_INLINE bool is_newtype() const { return is_struct() && as_struct()->is_newtype(); }
 
   /// For `Enum`, each variant converted by `f` in order; a `Struct` passes
   /// through unchanged.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/always_inline.hpp"
 #include "base/expected.hpp"
 #include "base/optional.hpp"
 #include "error/error.hpp"
@@ -50,7 +51,7 @@ class Accumulator {
   /// `value` when nothing was recorded; otherwise every recorded error as one
   /// Error (a single error comes back unchanged). Defuses the accumulator.
   template <class T>
-  Result<T> finish_with(T value) && {
+  FELDANE_ALWAYS_INLINE Result<T> finish_with(T value) && {
     Result<Unit> done = std::move(*this).finish();
     if (done.ok()) return Result<T>(std::move(value));
     return Result<T>(std::move(done).error());
@@ -60,7 +61,7 @@ class Accumulator {
   Result<Unit> finish() &&;
 
   /// Number of errors recorded so far.
-  std::size_t size() const { return errors_ ? errors_->size() : 0; }
+  FELDANE_ALWAYS_INLINE std::size_t size() const { return errors_ ? errors_->size() : 0; }
 
  private:
   std::vector<Error>& errors();

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "base/always_inline.hpp"
 #include "base/optional.hpp"
 
 namespace feldane::meta {
@@ -15,10 +16,10 @@ class MaybeOwned {
   static MaybeOwned borrowed(const T& value) { return MaybeOwned(&value); }
   static MaybeOwned owned(T value) { return MaybeOwned(std::move(value)); }
 
-  bool is_owned() const { return owned_.has_value(); }
-  const T& get() const { return owned_ ? *owned_ : *borrowed_; }
-  const T& operator*() const { return get(); }
-  const T* operator->() const { return &get(); }
+  FELDANE_ALWAYS_INLINE bool is_owned() const { return owned_.has_value(); }
+  FELDANE_ALWAYS_INLINE const T& get() const { return owned_ ? *owned_ : *borrowed_; }
+  FELDANE_ALWAYS_INLINE const T& operator*() const { return get(); }
+  FELDANE_ALWAYS_INLINE const T* operator->() const { return &get(); }
 
  private:
   explicit MaybeOwned(const T* p) : borrowed_(p) {}

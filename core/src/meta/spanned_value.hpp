@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "base/always_inline.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"
 
@@ -16,13 +17,13 @@ class SpannedValue {
   SpannedValue() : value_(), span_(syntax::Span::call_site()) {}
   SpannedValue(T value, syntax::Span span) : value_(std::move(value)), span_(span) {}
 
-  syntax::Span span() const { return span_; }
-  const T& value() const { return value_; }
-  T& value() { return value_; }
-  const T& operator*() const { return value_; }
-  T& operator*() { return value_; }
-  const T* operator->() const { return &value_; }
-  T* operator->() { return &value_; }
+  FELDANE_ALWAYS_INLINE syntax::Span span() const { return span_; }
+  FELDANE_ALWAYS_INLINE const T& value() const { return value_; }
+  FELDANE_ALWAYS_INLINE T& value() { return value_; }
+  FELDANE_ALWAYS_INLINE const T& operator*() const { return value_; }
+  FELDANE_ALWAYS_INLINE T& operator*() { return value_; }
+  FELDANE_ALWAYS_INLINE const T* operator->() const { return &value_; }
+  FELDANE_ALWAYS_INLINE T* operator->() { return &value_; }
 
  private:
   T value_;

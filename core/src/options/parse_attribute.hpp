@@ -24,6 +24,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/always_inline.hpp"
 #include "base/expected.hpp"
 #include "base/stop.hpp"
 #include "error/accumulator.hpp"
@@ -88,30 +89,50 @@ struct BodyReader {
   void (*validate_body)(const void* target, Accumulator& errors);
 };
 
+namespace detail {
+
+/// The functions of `RecordReader` and `BodyReader` for records of type
+/// `T`: plain functions rather than lambdas, which the engine's build
+/// (at levels that inline nothing) would emit three times each, as the
+/// lambda, its static invoker and its conversion to a function pointer.
+template <class T>
+struct ReaderFunctions {
+  static void keywords(void* t, KeywordList& out) { static_cast<T*>(t)->keywords(out); }
+  static Result<Unit> parse_nested_listed(void* t, const KeywordList& list, const syntax::Meta& item) {
+    return static_cast<T*>(t)->parse_nested(list, item);
+  }
+  static Result<Unit> parse_nested(void* t, const KeywordList&, const syntax::Meta& item) {
+    return static_cast<T*>(t)->parse_nested(item);
+  }
+  static Result<Unit> parse_field(void* t, const syntax::Field& field) {
+    return static_cast<T*>(t)->parse_field(field);
+  }
+  static Result<Unit> parse_variant(void* t, const syntax::Variant& variant) {
+    return static_cast<T*>(t)->parse_variant(variant);
+  }
+  static void validate_body(const void* t, Accumulator& errors) { static_cast<const T*>(t)->validate_body(errors); }
+};
+
+}  // namespace detail
+
 template <ParseAttribute T>
-RecordReader record_reader(T& target) {
+FELDANE_ALWAYS_INLINE RecordReader record_reader(T& target) {
+  using F = detail::ReaderFunctions<T>;
   if constexpr (ParseKeywords<T>) {
-    return {&target, [](void* t, KeywordList& out) { static_cast<T*>(t)->keywords(out); },
-            [](void* t, const KeywordList& list, const syntax::Meta& item) {
-              return static_cast<T*>(t)->parse_nested(list, item);
-            }};
+    return {&target, &F::keywords, &F::parse_nested_listed};
   } else {
-    return {&target, nullptr, [](void* t, const KeywordList&, const syntax::Meta& item) {
-              return static_cast<T*>(t)->parse_nested(item);
-            }};
+    return {&target, nullptr, &F::parse_nested};
   }
 }
 
 template <ParseData T>
-BodyReader body_reader(T& target) {
-  BodyReader r{&target, [](void* t, const syntax::Field& field) { return static_cast<T*>(t)->parse_field(field); },
-               nullptr, [](const void* t, Accumulator& errors) { static_cast<const T*>(t)->validate_body(errors); }};
+FELDANE_ALWAYS_INLINE BodyReader body_reader(T& target) {
+  using F = detail::ReaderFunctions<T>;
   if constexpr (requires(const syntax::Variant& variant) { target.parse_variant(variant); }) {
-    r.parse_variant = [](void* t, const syntax::Variant& variant) {
-      return static_cast<T*>(t)->parse_variant(variant);
-    };
+    return {&target, &F::parse_field, &F::parse_variant, &F::validate_body};
+  } else {
+    return {&target, &F::parse_field, nullptr, &F::validate_body};
   }
-  return r;
 }
 
 /// Reads one helper attribute into the record: every nested meta item is

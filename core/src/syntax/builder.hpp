@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/always_inline.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::syntax {
@@ -69,12 +70,12 @@ class TokenBuilder {
   TokenBuilder& tokens(TokenStream&& s);
   /// Appends any node with a `to_tokens(TokenStream&)` member.
   template <class Node>
-  TokenBuilder& node(const Node& n) {
+  FELDANE_ALWAYS_INLINE TokenBuilder& node(const Node& n) {
     n.to_tokens(*out_);
     return *this;
   }
   /// The stream appended to, for writers that take a `TokenStream&`.
-  TokenStream& stream() { return *out_; }
+  FELDANE_ALWAYS_INLINE TokenStream& stream() { return *out_; }
 
   /// The balanced stream. Unbalanced delimiters are an internal fault and
   /// stop.

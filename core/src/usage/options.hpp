@@ -1,6 +1,8 @@
 // Why type-parameter usage is collected, and the switches that follow from it.
 #pragma once
 
+#include "base/always_inline.hpp"
+
 namespace feldane::usage {
 
 enum class Purpose {
@@ -19,7 +21,7 @@ struct Options {
   constexpr Options(Purpose p) : purpose(p) {}
 
   /// Whether the `T` of `<T as Trait>::Assoc` counts as a mention.
-  constexpr bool include_type_path_qself() const { return purpose == Purpose::FullDeclaration; }
+  FELDANE_ALWAYS_INLINE constexpr bool include_type_path_qself() const { return purpose == Purpose::FullDeclaration; }
 };
 
 }  // namespace feldane::usage

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/always_inline.hpp"
 #include "base/box.hpp"
 #include "syntax/ast.hpp"
 #include "util/text_index.hpp"
@@ -30,10 +31,10 @@ class IdentMembers {
  public:
   static constexpr std::size_t kScanned = 8;
 
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
-  const Member* begin() const { return members_.data(); }
-  const Member* end() const { return members_.data() + members_.size(); }
+  FELDANE_ALWAYS_INLINE std::size_t size() const { return members_.size(); }
+  FELDANE_ALWAYS_INLINE bool empty() const { return members_.empty(); }
+  FELDANE_ALWAYS_INLINE const Member* begin() const { return members_.data(); }
+  FELDANE_ALWAYS_INLINE const Member* end() const { return members_.data() + members_.size(); }
 
   void reserve(std::size_t n) {
     members_.reserve(n);
@@ -65,7 +66,7 @@ class IdentMembers {
   }
 
  private:
-  static std::uint32_t position(std::size_t i) { return static_cast<std::uint32_t>(i); }
+  FELDANE_ALWAYS_INLINE static std::uint32_t position(std::size_t i) { return static_cast<std::uint32_t>(i); }
   auto key_of() const {
     return [this](std::uint32_t at) { return text_of(members_[at]); };
   }
@@ -113,12 +114,12 @@ class IdentifierSet {
     const Box<syntax::Ident>* at = members_.find(ident.text);
     return at == nullptr ? nullptr : &**at;
   }
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
+  FELDANE_ALWAYS_INLINE std::size_t size() const { return members_.size(); }
+  FELDANE_ALWAYS_INLINE bool empty() const { return members_.empty(); }
   void reserve(std::size_t n) { members_.reserve(n); }
 
-  const_iterator begin() const { return const_iterator(members_.begin()); }
-  const_iterator end() const { return const_iterator(members_.end()); }
+  FELDANE_ALWAYS_INLINE const_iterator begin() const { return const_iterator(members_.begin()); }
+  FELDANE_ALWAYS_INLINE const_iterator end() const { return const_iterator(members_.end()); }
 
   /// Adds every member of `other`.
   void union_in_place(const IdentifierSet& other);
@@ -149,12 +150,12 @@ class IdentifierRefSet {
     return true;
   }
   bool contains(const syntax::Ident& ident) const { return members_.find(ident.text) != nullptr; }
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
+  FELDANE_ALWAYS_INLINE std::size_t size() const { return members_.size(); }
+  FELDANE_ALWAYS_INLINE bool empty() const { return members_.empty(); }
   void reserve(std::size_t n) { members_.reserve(n); }
 
-  const_iterator begin() const { return members_.begin(); }
-  const_iterator end() const { return members_.end(); }
+  FELDANE_ALWAYS_INLINE const_iterator begin() const { return members_.begin(); }
+  FELDANE_ALWAYS_INLINE const_iterator end() const { return members_.end(); }
 
   /// Adds every member of `other`.
   void union_in_place(const IdentifierRefSet& other);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/always_inline.hpp"
 #include "util/fnv.hpp"
 
 namespace feldane::util {
@@ -23,7 +24,7 @@ class TextIndex {
     return static_cast<std::uint32_t>(h ^ (h >> 32));
   }
 
-  std::size_t size() const { return size_; }
+  FELDANE_ALWAYS_INLINE std::size_t size() const { return size_; }
 
   /// Room for `n` positions without growing.
   void reserve(std::size_t n) {
