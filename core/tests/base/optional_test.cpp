@@ -43,8 +43,6 @@ struct Tracked {
   }
   ~Tracked() { --live; }
 
-  friend bool operator==(const Tracked&, const Tracked&) = default;
-
   std::string text;
 };
 
