@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/always_inline.hpp"
 #include "base/box.hpp"
 #include "base/optional.hpp"
 #include "base/optional_box.hpp"
@@ -41,18 +42,21 @@ IdentifierRefSet uses_type_params(const syntax::TypeParamBound& bound, const Opt
 IdentifierRefSet uses_type_params(const syntax::BareFnArg& arg, const Options& options, const IdentifierSet& type_set);
 
 template <class T>
-IdentifierRefSet uses_type_params(const Box<T>& node, const Options& options, const IdentifierSet& type_set) {
+FELDANE_ALWAYS_INLINE IdentifierRefSet uses_type_params(const Box<T>& node, const Options& options,
+                                                        const IdentifierSet& type_set) {
   return uses_type_params(*node, options, type_set);
 }
 
 /// An optional node contributes what it holds, or nothing.
 template <class T>
-IdentifierRefSet uses_type_params(const Optional<T>& node, const Options& options, const IdentifierSet& type_set) {
+FELDANE_ALWAYS_INLINE IdentifierRefSet uses_type_params(const Optional<T>& node, const Options& options,
+                                                        const IdentifierSet& type_set) {
   if (!node) return IdentifierRefSet{};
   return uses_type_params(*node, options, type_set);
 }
 template <class T>
-IdentifierRefSet uses_type_params(const OptionalBox<T>& node, const Options& options, const IdentifierSet& type_set) {
+FELDANE_ALWAYS_INLINE IdentifierRefSet uses_type_params(const OptionalBox<T>& node, const Options& options,
+                                                        const IdentifierSet& type_set) {
   if (!node) return IdentifierRefSet{};
   return uses_type_params(*node, options, type_set);
 }
@@ -60,11 +64,11 @@ IdentifierRefSet uses_type_params(const OptionalBox<T>& node, const Options& opt
 namespace detail {
 
 template <class T>
-const T& deref(const T& node) {
+FELDANE_ALWAYS_INLINE const T& deref(const T& node) {
   return node;
 }
 template <class T>
-const T& deref(const T* node) {
+FELDANE_ALWAYS_INLINE const T& deref(const T* node) {
   return *node;
 }
 
