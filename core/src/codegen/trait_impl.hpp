@@ -6,9 +6,9 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "ast/data.hpp"
+#include "base/vec.hpp"
 #include "codegen/default_expr.hpp"
 #include "codegen/error.hpp"
 #include "codegen/field.hpp"
@@ -36,7 +36,7 @@ class TraitImpl {
   bool allow_unknown_fields = false;
   /// The container's `bound` predicates, when given: they take the place of
   /// the inferred bounds.
-  const std::vector<syntax::WherePredicate>* bound = nullptr;
+  const Vec<syntax::WherePredicate>* bound = nullptr;
 
   /// Borrows from `core`, which must outlive the result.
   static TraitImpl from_core(const options::Core& core);

@@ -6,9 +6,9 @@
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "base/expected.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 
 namespace feldane {
@@ -16,7 +16,7 @@ namespace feldane {
 class Accumulator {
  public:
   /// A live accumulator with no errors.
-  Accumulator() : errors_(std::vector<Error>{}) {}
+  Accumulator() : errors_(Vec<Error>{}) {}
   Accumulator(const Accumulator&) = delete;
   Accumulator& operator=(const Accumulator&) = delete;
   /// The moved-from accumulator is defused: only the new one must be finished.
@@ -41,8 +41,8 @@ class Accumulator {
   }
 
   /// The recorded errors, in order. Defuses the accumulator.
-  std::vector<Error> into_inner() && {
-    std::vector<Error> out = std::move(errors());
+  Vec<Error> into_inner() && {
+    Vec<Error> out = std::move(errors());
     errors_.reset();
     return out;
   }
@@ -63,9 +63,9 @@ class Accumulator {
   std::size_t size() const { return errors_ ? errors_->size() : 0; }
 
  private:
-  std::vector<Error>& errors();
+  Vec<Error>& errors();
 
-  std::optional<std::vector<Error>> errors_;  // nullopt once finished
+  std::optional<Vec<Error>> errors_;  // nullopt once finished
 };
 
 /// A new, empty accumulator.

@@ -12,10 +12,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/expected.hpp"
 #include "base/optional_box.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
@@ -64,13 +64,13 @@ class Keyword {
   static Keyword boolean(std::string_view name, std::optional<bool>& out);
   static Keyword spanned_bool(std::string_view name, std::optional<meta::SpannedValue<bool>>& out);
   static Keyword name_text(std::string_view name, std::optional<std::string>& out);
-  static Keyword alias(std::string_view name, std::vector<meta::SpannedValue<std::string>>& out);
+  static Keyword alias(std::string_view name, Vec<meta::SpannedValue<std::string>>& out);
   static Keyword default_expression(std::string_view name, OptionalBox<DefaultExpression>& out);
   static Keyword callable(std::string_view name, OptionalBox<meta::Callable>& out);
   static Keyword callable_at_path(std::string_view name, OptionalBox<meta::Callable>& out);
   static Keyword transform(std::string_view name, OptionalBox<PostfixTransform>& out);
   static Keyword case_rule(std::string_view name, util::CaseRule& out);
-  static Keyword where_predicates(std::string_view name, std::optional<std::vector<syntax::WherePredicate>>& out);
+  static Keyword where_predicates(std::string_view name, std::optional<Vec<syntax::WherePredicate>>& out);
   static Keyword path_list(std::string_view name, meta::PathList& out);
   static Keyword forward_attrs(std::string_view name, std::optional<ForwardAttrsFilter>& out);
   static Keyword input_shapes(std::string_view name, std::optional<DeriveInputShapeSet>& out);
@@ -100,12 +100,12 @@ class Keyword {
     std::optional<bool>* boolean;
     std::optional<meta::SpannedValue<bool>>* spanned_bool;
     std::optional<std::string>* text;
-    std::vector<meta::SpannedValue<std::string>>* aliases;
+    Vec<meta::SpannedValue<std::string>>* aliases;
     OptionalBox<DefaultExpression>* default_expression;
     OptionalBox<meta::Callable>* callable;
     OptionalBox<PostfixTransform>* transform;
     util::CaseRule* case_rule;
-    std::optional<std::vector<syntax::WherePredicate>>* predicates;
+    std::optional<Vec<syntax::WherePredicate>>* predicates;
     meta::PathList* paths;
     std::optional<ForwardAttrsFilter>* forward_attrs;
     std::optional<DeriveInputShapeSet>* input_shapes;

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
+#include "base/vec.hpp"
 
 namespace feldane::syntax {
 
@@ -214,7 +214,7 @@ class TextStore {
 /// `texts` (or static): tokens that come in by copy have their texts copied
 /// too, tokens that come in by move bring their store along.
 struct TokenStream {
-  std::vector<Token> tokens;
+  Vec<Token> tokens;
   TextStore texts;
 
   // Defined once, in token.cpp: nodes and builders move and destroy

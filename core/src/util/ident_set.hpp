@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "base/box.hpp"
+#include "base/vec.hpp"
 #include "syntax/ast.hpp"
 #include "util/text_index.hpp"
 
@@ -70,7 +70,7 @@ class IdentMembers {
     return [this](std::uint32_t at) { return text_of(members_[at]); };
   }
 
-  std::vector<Member> members_;
+  Vec<Member> members_;
   TextIndex index_;  // every member once there are more than kScanned
 };
 
