@@ -243,7 +243,7 @@ class Vec {
   }
 
  private:
-  static constexpr vec_detail::Relocate relocator() noexcept {
+  static consteval vec_detail::Relocate relocator() noexcept {
     static_assert(std::is_nothrow_move_constructible_v<T>, "Vec relocates its elements: their moves must not throw");
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "Vec allocates with the default alignment");
     if constexpr (std::is_trivially_copyable_v<T>) {
