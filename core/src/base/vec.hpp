@@ -59,6 +59,13 @@ void relocate(void* to, void* from, std::size_t count) noexcept {
   }
 }
 
+/// What relocates a `T`: null (`memcpy`) for a trivially copyable one.
+/// A constant, so that choosing it emits no function.
+template <class T, bool = std::is_trivially_copyable_v<T>>
+inline constexpr Relocate relocator_of = &relocate<T>;
+template <class T>
+inline constexpr Relocate relocator_of<T, true> = nullptr;
+
 }  // namespace vec_detail
 
 /// A contiguous growable array, in the subset of `std::vector`'s interface
@@ -243,18 +250,11 @@ class Vec {
   }
 
  private:
-  static consteval vec_detail::Relocate relocator() noexcept {
+  FELDANE_ALWAYS_INLINE void grow(std::size_t extra, bool exact) {
     static_assert(std::is_nothrow_move_constructible_v<T>, "Vec relocates its elements: their moves must not throw");
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "Vec allocates with the default alignment");
-    if constexpr (std::is_trivially_copyable_v<T>) {
-      return nullptr;
-    } else {
-      return &vec_detail::relocate<T>;
-    }
-  }
-
-  FELDANE_ALWAYS_INLINE void grow(std::size_t extra, bool exact) {
-    data_ = static_cast<T*>(vec_detail::grow(data_, size_, capacity_, extra, exact, sizeof(T), relocator()));
+    data_ = static_cast<T*>(
+        vec_detail::grow(data_, size_, capacity_, extra, exact, sizeof(T), vec_detail::relocator_of<T>));
   }
 
   FELDANE_ALWAYS_INLINE void free_all() noexcept {
