@@ -15,7 +15,8 @@ void* grow(void* data, std::uint32_t size, std::uint32_t& capacity, std::size_t 
   if (size > most || extra > most - size) throw std::length_error("feldane::Vec: too many elements");
   std::size_t room = std::size_t{size} + extra;
   if (!exact && room < std::size_t{size} * 2) room = std::size_t{size} * 2 < most ? std::size_t{size} * 2 : most;
-  void* const fresh = ::operator new(room* element_size);
+  const std::size_t bytes = room * element_size;
+  void* const fresh = ::operator new(bytes);
   if (size != 0) {
     if (relocate != nullptr) {
       relocate(fresh, data, size);

@@ -97,7 +97,7 @@ void params_to_tokens(TokenStream& out, const Generics& g, F&& each) {
 // The special members of the recursive nodes, defined once (see ast.hpp).
 // A copy assignment is a copy and a move, and a move assignment the end of
 // the old node and a move construction in its place: no member-by-member
-// assignment code (nor vector, string or optional assignment) besides the
+// assignment code (nor Vec, string or optional assignment) besides the
 // constructors'.
 #define FELDANE_SYNTAX_NODE_DEFAULTS(Node)       \
   Node::Node() = default;                        \

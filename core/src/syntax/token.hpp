@@ -218,7 +218,7 @@ struct TokenStream {
   TextStore texts;
 
   // Defined once, in token.cpp: nodes and builders move and destroy
-  // streams everywhere, and a call each is less code than the vector's
+  // streams everywhere, and a call each is less code than the Vec's
   // and the store's members at every place.
   TokenStream() = default;
   TokenStream(TokenStream&&) noexcept;
