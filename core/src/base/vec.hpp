@@ -95,10 +95,11 @@ class Vec {
   template <class It>
   requires(!std::is_integral_v<It>) Vec(It first, It last) { assign(first, last); }
   Vec(const Vec& other) { append_copies(other.data_, other.size_); }
-  FELDANE_ALWAYS_INLINE Vec(Vec&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)),
-        size_(std::exchange(other.size_, 0)),
-        capacity_(std::exchange(other.capacity_, 0)) {}
+  // Plain assignments rather than `std::exchange` and `std::swap`, which
+  // would be functions of their own for every element type at -O0.
+  FELDANE_ALWAYS_INLINE Vec(Vec&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    other.forget();
+  }
   Vec& operator=(const Vec& other) {
     if (this != &other) {
       clear();
@@ -109,9 +110,10 @@ class Vec {
   FELDANE_ALWAYS_INLINE Vec& operator=(Vec&& other) noexcept {
     if (this != &other) {
       free_all();
-      data_ = std::exchange(other.data_, nullptr);
-      size_ = std::exchange(other.size_, 0);
-      capacity_ = std::exchange(other.capacity_, 0);
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      other.forget();
     }
     return *this;
   }
@@ -165,9 +167,15 @@ class Vec {
     size_ = 0;
   }
   FELDANE_ALWAYS_INLINE void swap(Vec& other) noexcept {
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
+    T* const data = data_;
+    const std::uint32_t size = size_;
+    const std::uint32_t capacity = capacity_;
+    data_ = other.data_;
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.data_ = data;
+    other.size_ = size;
+    other.capacity_ = capacity;
   }
 
   /// `count` elements: the first ones kept, the rest value-initialized
@@ -255,6 +263,13 @@ class Vec {
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "Vec allocates with the default alignment");
     data_ = static_cast<T*>(
         vec_detail::grow(data_, size_, capacity_, extra, exact, sizeof(T), vec_detail::relocator_of<T>));
+  }
+
+  // Lets go of the buffer without freeing it (it was moved away).
+  FELDANE_ALWAYS_INLINE void forget() noexcept {
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
   }
 
   FELDANE_ALWAYS_INLINE void free_all() noexcept {
