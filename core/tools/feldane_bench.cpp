@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 /// One expansion through the C entry; the number of tokens it answered
 /// with, or -1 when the engine stopped.
-long expand_once(feldane::derive::DeriveKind kind, const std::vector<std::uint8_t>& input) {
+long expand_once(feldane::derive::DeriveKind kind, const feldane::Vec<std::uint8_t>& input) {
   FeldaneBuffer reply{nullptr, 0};
   int32_t status = feldane_expand(static_cast<std::uint32_t>(kind), input.data(), input.size(), &reply);
   long tokens = -1;

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
 #include "base/expected.hpp"
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 #include "syntax/ast.hpp"
 
@@ -27,17 +27,17 @@ inline bool is_struct(Style s) { return s == Style::Struct; }
 template <class T>
 struct Fields {
   Style style = Style::Unit;
-  std::vector<T> fields;  // in source order
+  Vec<T> fields;  // in source order
   /// Where the fields stand in the source, when known; carried along by
   /// `map` and `as_ref`.
   Optional<syntax::Span> span;
 
-  Fields(Style style, std::vector<T> fields) : style(style), fields(std::move(fields)) {}
+  Fields(Style style, Vec<T> fields) : style(style), fields(std::move(fields)) {}
 
   /// The style of `fields` with no elements and no span, with room for as
   /// many elements as `fields` holds (each is read into one).
   static Fields empty_from(const syntax::Fields& fields) {
-    std::vector<T> elements;
+    Vec<T> elements;
     elements.reserve(fields.fields.size());
     return Fields(style_of(fields), std::move(elements));
   }
@@ -58,7 +58,7 @@ struct Fields {
   template <class Fn>
   auto map(Fn&& f) && -> Fields<decltype(f(std::declval<T&&>()))> {
     using U = decltype(f(std::declval<T&&>()));
-    std::vector<U> out;
+    Vec<U> out;
     out.reserve(fields.size());
     for (T& x : fields) out.push_back(f(std::move(x)));
     Fields<U> r(style, std::move(out));
@@ -68,7 +68,7 @@ struct Fields {
 
   /// A view of the elements by pointer; style and span kept.
   Fields<const T*> as_ref() const {
-    std::vector<const T*> out;
+    Vec<const T*> out;
     out.reserve(fields.size());
     for (const T& x : fields) out.push_back(&x);
     Fields<const T*> r(style, std::move(out));
@@ -82,7 +82,7 @@ struct Fields {
 template <class V, class F>
 class Data {
  public:
-  static Data Enum(std::vector<V> variants) { return Data(true, std::move(variants), Fields<F>(Style::Unit, {})); }
+  static Data Enum(Vec<V> variants) { return Data(true, std::move(variants), Fields<F>(Style::Unit, {})); }
   static Data Struct(Fields<F> fields) { return Data(false, {}, std::move(fields)); }
 
   /// The empty skeleton of `body`: an enum with no variants, or a struct
@@ -91,7 +91,7 @@ class Data {
   static Result<Data> try_empty_from(const syntax::Data& body) {
     switch (body.kind) {
       case syntax::Data::Kind::Enum: {
-        std::vector<V> variants;
+        Vec<V> variants;
         variants.reserve(body.variants.size());
         return Enum(std::move(variants));
       }
@@ -107,8 +107,8 @@ class Data {
   FELDANE_ALWAYS_INLINE bool is_struct() const { return !is_enum_; }
 
   /// The variants, or nullptr for a struct body.
-  FELDANE_ALWAYS_INLINE const std::vector<V>* as_enum() const { return is_enum_ ? &variants_ : nullptr; }
-  FELDANE_ALWAYS_INLINE std::vector<V>* as_enum() { return is_enum_ ? &variants_ : nullptr; }
+  FELDANE_ALWAYS_INLINE const Vec<V>* as_enum() const { return is_enum_ ? &variants_ : nullptr; }
+  FELDANE_ALWAYS_INLINE Vec<V>* as_enum() { return is_enum_ ? &variants_ : nullptr; }
   /// The fields, or nullptr for an enum body.
   FELDANE_ALWAYS_INLINE const Fields<F>* as_struct() const { return is_enum_ ? nullptr : &fields_; }
   FELDANE_ALWAYS_INLINE Fields<F>* as_struct() { return is_enum_ ? nullptr : &fields_; }
@@ -123,7 +123,7 @@ class Data {
   auto map_enum_variants(Fn&& f) && -> Data<decltype(f(std::declval<V&&>())), F> {
     using U = decltype(f(std::declval<V&&>()));
     if (auto* vs = as_enum()) {
-      std::vector<U> out;
+      Vec<U> out;
       out.reserve(vs->size());
       for (V& v : *vs) out.push_back(f(std::move(v)));
       return Data<U, F>::Enum(std::move(out));
@@ -143,7 +143,7 @@ class Data {
   /// A view by pointer: the variants, or the `as_ref` of the fields.
   Data<const V*, const F*> as_ref() const {
     if (const auto* vs = as_enum()) {
-      std::vector<const V*> out;
+      Vec<const V*> out;
       out.reserve(vs->size());
       for (const V& v : *vs) out.push_back(&v);
       return Data<const V*, const F*>::Enum(std::move(out));
@@ -152,12 +152,12 @@ class Data {
   }
 
  private:
-  Data(bool is_enum, std::vector<V> variants, Fields<F> fields)
+  Data(bool is_enum, Vec<V> variants, Fields<F> fields)
       : is_enum_(is_enum), variants_(std::move(variants)), fields_(std::move(fields)) {}
 
   // One of the two is in use; the other stays empty.
   bool is_enum_;
-  std::vector<V> variants_;
+  Vec<V> variants_;
   Fields<F> fields_;
 };
 

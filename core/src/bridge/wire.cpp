@@ -98,7 +98,7 @@ bool one_token_text(std::string_view text, TokenKind kind) {
 Optional<std::string> check_tokens(TokenView tokens, std::uint32_t span_count) {
   const Token* const toks = tokens.data();
   const std::size_t count = tokens.size();
-  std::vector<std::size_t> open;  // indices of the groups still open
+  Vec<std::size_t> open;  // indices of the groups still open
   for (std::size_t i = 0; i < count; ++i) {
     const Token& t = toks[i];
     if (syntax::location_of(t.span) >= span_count) {
@@ -454,11 +454,10 @@ void write_wire(TokenView tokens, std::uint32_t span_count, std::uint8_t* out, W
   }
 }
 
-Expected<std::vector<std::uint8_t>, std::string> encode_wire(TokenView tokens, std::uint32_t span_count,
-                                                             WireForm form) {
+Expected<Vec<std::uint8_t>, std::string> encode_wire(TokenView tokens, std::uint32_t span_count, WireForm form) {
   auto size = wire_size(tokens, span_count, form);
   if (!size) return std::move(size).error();
-  std::vector<std::uint8_t> out(*size);
+  Vec<std::uint8_t> out(*size);
   write_wire(tokens, span_count, out.data(), form);
   return out;
 }

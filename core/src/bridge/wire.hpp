@@ -63,9 +63,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "base/expected.hpp"
+#include "base/vec.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::bridge {
@@ -103,8 +103,8 @@ Expected<WireTokens, std::string> decode_wire(std::span<const std::uint8_t> byte
 /// handles. Tokens that break the format (a handle the receiver does not
 /// know, an unpaired delimiter, empty text, a bad punctuation character)
 /// give a message.
-Expected<std::vector<std::uint8_t>, std::string> encode_wire(syntax::TokenView tokens, std::uint32_t span_count,
-                                                             WireForm form = WireForm::Fixed);
+Expected<Vec<std::uint8_t>, std::string> encode_wire(syntax::TokenView tokens, std::uint32_t span_count,
+                                                     WireForm form = WireForm::Fixed);
 
 /// The number of bytes `encode_wire` writes for `tokens`, or the same
 /// message it gives.

@@ -1,9 +1,9 @@
 #include "codegen/attrs_field.hpp"
 
 #include <string>
-#include <vector>
 
 #include "base/stop.hpp"
+#include "base/vec.hpp"
 #include "syntax/builder.hpp"
 
 namespace feldane::codegen {
@@ -71,7 +71,7 @@ void MatchArms::to_tokens(TokenStream& out) const {
   if (filter->is_all()) {
     b.text("_ => __fwd_attrs.push(::feldane::export::Clone::clone(__attr))");
   } else {
-    const std::vector<std::string> names = filter->paths.to_strings();
+    const Vec<std::string> names = filter->paths.to_strings();
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i != 0) b.text("|");
       b.str(names[i]);

@@ -2,7 +2,8 @@
 
 #include <string>
 #include <utility>
-#include <vector>
+
+#include "base/vec.hpp"
 
 namespace feldane::codegen {
 
@@ -14,7 +15,7 @@ namespace {
 /// `"a" | "b" => { ... }`: parses a listed attribute as a meta list and
 /// reads its nested items; every failure is pushed and the loop goes on.
 void read_arm(TokenBuilder& b, const OuterParts& parts) {
-  const std::vector<std::string> names = parts.attr_names().to_strings();
+  const Vec<std::string> names = parts.attr_names().to_strings();
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i != 0) b.text("|");
     b.str(names[i]);

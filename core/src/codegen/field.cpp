@@ -92,7 +92,7 @@ bool reads_plainly(const Field& f) { return f.own_reader && f.post_transform == 
 
 }  // namespace
 
-void name_patterns(TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases) {
+void name_patterns(TokenBuilder& b, std::string_view name, const Vec<std::string_view>& aliases) {
   b.str(name);
   for (std::string_view alias : aliases) b.text("|").str(alias);
 }
@@ -118,7 +118,7 @@ Declaration Field::as_declaration() const { return Declaration{this}; }
 MatchArm Field::as_match() const { return MatchArm{this}; }
 CheckMissing Field::as_presence_check() const { return CheckMissing{this}; }
 Initializer Field::as_initializer() const { return Initializer{this}; }
-FlattenInitializer Field::as_flatten_initializer(std::vector<std::string_view> parent_field_names) const {
+FlattenInitializer Field::as_flatten_initializer(Vec<std::string_view> parent_field_names) const {
   return FlattenInitializer{this, std::move(parent_field_names)};
 }
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "codegen/default_expr.hpp"
 #include "meta/spanned_value.hpp"
 #include "options/input_field.hpp"
@@ -56,12 +56,12 @@ struct Field {
   MatchArm as_match() const;
   CheckMissing as_presence_check() const;
   Initializer as_initializer() const;
-  FlattenInitializer as_flatten_initializer(std::vector<std::string_view> parent_field_names) const;
+  FlattenInitializer as_flatten_initializer(Vec<std::string_view> parent_field_names) const;
 };
 
 /// The pattern of a match arm on a key: `"name"`, then `| "alias"` for
 /// each alias.
-void name_patterns(syntax::TokenBuilder& b, std::string_view name, const std::vector<std::string_view>& aliases);
+void name_patterns(syntax::TokenBuilder& b, std::string_view name, const Vec<std::string_view>& aliases);
 void name_patterns(syntax::TokenBuilder& b, std::string_view name,
                    std::span<const meta::SpannedValue<std::string>> aliases);
 
@@ -97,7 +97,7 @@ struct CheckMissing {
 /// Reads a flattened field from the items no other field claimed.
 struct FlattenInitializer {
   const Field* field;
-  std::vector<std::string_view> parent_field_names;
+  Vec<std::string_view> parent_field_names;
   void to_tokens(syntax::TokenStream& out) const;
 };
 

@@ -8,8 +8,8 @@ namespace feldane::codegen {
 using syntax::TokenBuilder;
 using syntax::TokenStream;
 
-std::vector<std::string_view> FieldsGen::names() const {
-  std::vector<std::string_view> out;
+Vec<std::string_view> FieldsGen::names() const {
+  Vec<std::string_view> out;
   for (const Field& f : *fields_) {
     if (auto name = f.as_name()) {
       out.push_back(*name);
@@ -42,7 +42,7 @@ void FieldsGen::core_loop(TokenStream& out) const {
     b.text("__flatten.push(::feldane::ast::NestedMeta::Meta(::feldane::export::Clone::clone(__inner)));");
   } else if (!allow_unknown_fields_) {
     b.text("__errors.push(::feldane::Error::");
-    std::vector<std::string_view> alts = names();
+    Vec<std::string_view> alts = names();
     if (alts.empty()) {
       b.text("unknown_field(&__name)");
     } else {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "ast/data.hpp"
+#include "base/vec.hpp"
 #include "codegen/field.hpp"
 #include "syntax/token.hpp"
 
@@ -41,7 +41,7 @@ class FieldsGen {
 
   /// The names of the fields that are read by name, in field order, each
   /// followed by its aliases.
-  std::vector<std::string_view> names() const;
+  Vec<std::string_view> names() const;
 
  private:
   /// What the appending writer `write` appends to an empty stream.

@@ -107,7 +107,7 @@ void FromMetaImpl::methods(TokenBuilder& b) const {
       b.text("}");
     }
   } else {
-    const std::vector<Variant>& variants = *t.data.as_enum();
+    const Vec<Variant>& variants = *t.data.as_enum();
 
     TokenBuilder list;
     list.text("match __outer.len() { 0 => ::feldane::export::Err(::feldane::Error::too_few_items(1)),");
@@ -119,7 +119,7 @@ void FromMetaImpl::methods(TokenBuilder& b) const {
     for (const Variant& v : variants) list.node(v.as_data_match_arm());
     // An unknown name gets the names it could have been as a hint; a
     // skipped variant has no arm, so it is never one of them.
-    std::vector<std::string_view> names;
+    Vec<std::string_view> names;
     for (const Variant& v : variants) {
       if (v.skip) continue;
       for (std::string_view name : v.as_names()) names.push_back(name);

@@ -50,7 +50,7 @@ util::IdentifierSet TraitImpl::declared_type_params() const {
 template <class FieldFilter>
 util::IdentifierSet TraitImpl::type_params_in_fields(const ast::Fields<Field>& fields, FieldFilter field_filter,
                                                      const util::IdentifierSet& declared) {
-  std::vector<const Field*> kept;
+  Vec<const Field*> kept;
   for (const Field& f : fields) {
     if (field_filter(f)) kept.push_back(&f);
   }

@@ -5,10 +5,9 @@
 // parameters that the readable fields mention.
 #pragma once
 
-#include <vector>
-
 #include "ast/data.hpp"
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "codegen/default_expr.hpp"
 #include "codegen/error.hpp"
 #include "codegen/field.hpp"
@@ -36,7 +35,7 @@ class TraitImpl {
   bool allow_unknown_fields = false;
   /// The container's `bound` predicates, when given: they take the place of
   /// the inferred bounds.
-  const std::vector<syntax::WherePredicate>* bound = nullptr;
+  const Vec<syntax::WherePredicate>* bound = nullptr;
 
   /// Borrows from `core`, which must outlive the result.
   static TraitImpl from_core(const options::Core& core);

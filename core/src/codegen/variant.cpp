@@ -34,8 +34,8 @@ const Field& newtype_field(const Variant& v) {
 
 }  // namespace
 
-std::vector<std::string_view> Variant::as_names() const {
-  std::vector<std::string_view> out{attr_name};
+Vec<std::string_view> Variant::as_names() const {
+  Vec<std::string_view> out{attr_name};
   out.insert(out.end(), aliases.begin(), aliases.end());
   return out;
 }

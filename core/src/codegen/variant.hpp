@@ -5,9 +5,9 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "ast/data.hpp"
+#include "base/vec.hpp"
 #include "codegen/field.hpp"
 #include "options/input_variant.hpp"
 #include "syntax/ast.hpp"
@@ -24,7 +24,7 @@ struct Variant {
   /// The name the variant is selected by.
   std::string attr_name;
   /// The further names it is selected by, in the order written.
-  std::vector<std::string_view> aliases;
+  Vec<std::string_view> aliases;
   ast::Fields<Field> data{ast::Style::Unit, {}};
   bool skip = false;
   /// For the fields of a struct variant.
@@ -33,7 +33,7 @@ struct Variant {
   /// The name, for skipped variants too.
   std::string_view as_name() const { return attr_name; }
   /// The name followed by the aliases, for skipped variants too.
-  std::vector<std::string_view> as_names() const;
+  Vec<std::string_view> as_names() const;
   UnitMatchArm as_unit_match_arm() const;
   DataMatchArm as_data_match_arm() const;
 };

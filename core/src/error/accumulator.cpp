@@ -16,13 +16,13 @@ Accumulator::~Accumulator() noexcept(false) {
   stop(message);
 }
 
-std::vector<Error>& Accumulator::errors() {
+Vec<Error>& Accumulator::errors() {
   if (!errors_) stop("feldane internal error: Accumulator accessed after defuse");
   return *errors_;
 }
 
 Result<Unit> Accumulator::finish() && {
-  std::vector<Error> errs = std::move(*this).into_inner();
+  Vec<Error> errs = std::move(*this).into_inner();
   if (errs.empty()) return Unit{};
   return Error::multiple(std::move(errs));
 }

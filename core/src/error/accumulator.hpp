@@ -5,11 +5,11 @@
 #pragma once
 
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
 #include "base/expected.hpp"
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 
 namespace feldane {
@@ -17,7 +17,7 @@ namespace feldane {
 class Accumulator {
  public:
   /// A live accumulator with no errors.
-  Accumulator() : errors_(std::vector<Error>{}) {}
+  Accumulator() : errors_(Vec<Error>{}) {}
   Accumulator(const Accumulator&) = delete;
   Accumulator& operator=(const Accumulator&) = delete;
   /// The moved-from accumulator is defused: only the new one must be finished.
@@ -42,8 +42,8 @@ class Accumulator {
   }
 
   /// The recorded errors, in order. Defuses the accumulator.
-  std::vector<Error> into_inner() && {
-    std::vector<Error> out = std::move(errors());
+  Vec<Error> into_inner() && {
+    Vec<Error> out = std::move(errors());
     errors_.reset();
     return out;
   }
@@ -64,9 +64,9 @@ class Accumulator {
   FELDANE_ALWAYS_INLINE std::size_t size() const { return errors_ ? errors_->size() : 0; }
 
  private:
-  std::vector<Error>& errors();
+  Vec<Error>& errors();
 
-  Optional<std::vector<Error>> errors_;  // nullopt once finished
+  Optional<Vec<Error>> errors_;  // nullopt once finished
 };
 
 /// A new, empty accumulator.

@@ -7,7 +7,7 @@
 
 namespace feldane {
 
-Optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates) {
+Optional<Suggestion> did_you_mean(std::string_view name, const Vec<std::string_view>& alternates) {
   // Names are compared without their raw prefixes, and the name itself,
   // however it was spelled, is never suggested.
   const std::string key = util::unraw_name(name);
@@ -23,13 +23,13 @@ Optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::
   return best;
 }
 
-ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const std::vector<std::string_view>& alternates) {
+ErrorUnknownField ErrorUnknownField::with_alts(std::string_view name, const Vec<std::string_view>& alternates) {
   ErrorUnknownField field(std::string(name), did_you_mean(name, alternates));
   field.alternates.assign(alternates.begin(), alternates.end());
   return field;
 }
 
-void ErrorUnknownField::add_alts(const std::vector<std::string_view>& more) {
+void ErrorUnknownField::add_alts(const Vec<std::string_view>& more) {
   Optional<Suggestion> sibling = did_you_mean(name, more);
   if (sibling && (!suggestion || sibling->similarity > suggestion->similarity)) suggestion = std::move(sibling);
   alternates.insert(alternates.end(), more.begin(), more.end());

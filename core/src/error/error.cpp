@@ -60,11 +60,11 @@ Error Error::unknown_field(std::string_view name) {
 
 Error Error::unknown_field_path(const syntax::Path& path) { return unknown_field(path_to_string(path)); }
 
-Error Error::unknown_field_with_alts(std::string_view name, const std::vector<std::string_view>& alternates) {
+Error Error::unknown_field_with_alts(std::string_view name, const Vec<std::string_view>& alternates) {
   return Error(unknown_field_kind(ErrorUnknownField::with_alts(name, alternates)));
 }
 
-Error Error::unknown_field_path_with_alts(const syntax::Path& path, const std::vector<std::string_view>& alternates) {
+Error Error::unknown_field_path_with_alts(const syntax::Path& path, const Vec<std::string_view>& alternates) {
   return unknown_field_with_alts(path_to_string(path), alternates);
 }
 
@@ -106,7 +106,7 @@ Error Error::unknown_value(std::string_view value) {
   return Error(kind_with_text(ErrorKind::Tag::UnknownValue, value));
 }
 
-Error Error::unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates) {
+Error Error::unknown_value_with_alts(std::string_view value, const Vec<std::string_view>& alternates) {
   Error e = unknown_value(value);
   std::string hint = ErrorUnknownField::with_alts(value, alternates).hint(false);
   if (!hint.empty()) e.suffix_ = std::move(hint);
@@ -123,7 +123,7 @@ Error Error::too_few_items(std::size_t min) { return Error(count_kind(ErrorKind:
 
 Error Error::too_many_items(std::size_t max) { return Error(count_kind(ErrorKind::Tag::TooManyItems, max)); }
 
-Error Error::multiple(std::vector<Error> errors) {
+Error Error::multiple(Vec<Error> errors) {
   if (errors.empty()) stop("Can't deal with 0 errors");
   if (errors.size() == 1) return std::move(errors.front());
   ErrorKind k;
@@ -135,7 +135,7 @@ Error Error::multiple(std::vector<Error> errors) {
 Error Error::from_parse(const syntax::ParseError& e) { return custom(e.message()).with_span(e.span()); }
 
 Error Error::from_parse_errors(const syntax::ParseError& e) {
-  std::vector<Error> errors;
+  Vec<Error> errors;
   errors.reserve(e.messages().size());
   for (const syntax::ParseMessage& m : e.messages()) errors.push_back(custom(m.message).with_span(m.span));
   return multiple(std::move(errors));
@@ -146,7 +146,7 @@ Error Error::at(std::string_view location) && {
   return std::move(*this);
 }
 
-Error Error::prepend_at(std::vector<std::string> path) && {
+Error Error::prepend_at(Vec<std::string> path) && {
   if (!path.empty()) {
     path.reserve(path.size() + locations_.size());
     for (std::string& location : locations_) path.push_back(std::move(location));
@@ -172,14 +172,14 @@ std::size_t Error::len() const {
   return n;
 }
 
-std::vector<Error> Error::into_vec() && {
-  std::vector<Error> out;
+Vec<Error> Error::into_vec() && {
+  Vec<Error> out;
   if (kind_.tag != ErrorKind::Tag::Multiple) {
     out.push_back(std::move(*this));
     return out;
   }
   for (Error& member : kind_.errors) {
-    std::vector<Error> leaves = std::move(member).prepend_at(locations_).into_vec();
+    Vec<Error> leaves = std::move(member).prepend_at(locations_).into_vec();
     out.reserve(out.size() + leaves.size());
     for (Error& leaf : leaves) out.push_back(std::move(leaf));
   }
@@ -188,9 +188,9 @@ std::vector<Error> Error::into_vec() && {
 
 Error Error::flatten() && { return multiple(std::move(*this).into_vec()); }
 
-std::vector<Error> Error::into_iter() && {
+Vec<Error> Error::into_iter() && {
   if (kind_.tag == ErrorKind::Tag::Multiple) return std::move(kind_.errors);
-  std::vector<Error> out;
+  Vec<Error> out;
   out.push_back(std::move(*this));
   return out;
 }
@@ -213,7 +213,7 @@ std::string Error::display() const {
   return out;
 }
 
-Error Error::add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& alternates) && {
+Error Error::add_sibling_alts_for_unknown_field(const Vec<std::string_view>& alternates) && {
   if (kind_.tag == ErrorKind::Tag::Multiple) {
     for (Error& member : kind_.errors) member = std::move(member).add_sibling_alts_for_unknown_field(alternates);
   } else if (kind_.tag == ErrorKind::Tag::UnknownField && kind_.unknown_field) {

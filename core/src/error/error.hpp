@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "base/expected.hpp"
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/parse_error.hpp"
 #include "syntax/token.hpp"
@@ -32,14 +32,14 @@ struct ErrorUnknownField {
   std::string name;
   Optional<Suggestion> suggestion;
   /// The names that would have been accepted, as they were offered.
-  std::vector<std::string> alternates;
+  Vec<std::string> alternates;
 
   ErrorUnknownField(std::string name, Optional<Suggestion> suggestion = std::nullopt)
       : name(std::move(name)), suggestion(std::move(suggestion)) {}
-  static ErrorUnknownField with_alts(std::string_view name, const std::vector<std::string_view>& alternates);
+  static ErrorUnknownField with_alts(std::string_view name, const Vec<std::string_view>& alternates);
   /// Offers further candidates: the best replaces the suggestion only when
   /// strictly more similar, and all of them join the accepted names.
-  void add_alts(const std::vector<std::string_view>& more);
+  void add_alts(const Vec<std::string_view>& more);
   /// "Unknown field: `name`" and, with a suggestion, ". Did you mean `x`?";
   /// without one, ". Available values: `a`, `b`" with every accepted name
   /// as a user writes it (`r#as` for a keyword), sorted by that text and
@@ -60,7 +60,7 @@ std::string written_name(std::string_view name);
 /// wins. Case-sensitive, nothing trimmed. Both sides are compared without
 /// the `r#` of raw identifiers, and a candidate that is `name` itself (`as`
 /// for `r#as`) is never suggested.
-Optional<Suggestion> did_you_mean(std::string_view name, const std::vector<std::string_view>& alternates);
+Optional<Suggestion> did_you_mean(std::string_view name, const Vec<std::string_view>& alternates);
 
 class ErrorKind {
  public:
@@ -84,7 +84,7 @@ class ErrorKind {
   Optional<std::string> expected;             // UnsupportedShape
   Optional<ErrorUnknownField> unknown_field;  // UnknownField
   std::size_t count = 0;                      // TooFew/TooManyItems
-  std::vector<Error> errors;                  // Multiple
+  Vec<Error> errors;                          // Multiple
 
   /// The kind's display text (Multiple: see Error::display).
   std::string display() const;
@@ -99,8 +99,8 @@ class Error {
   static Error missing_field(std::string_view name);
   static Error unknown_field(std::string_view name);
   static Error unknown_field_path(const syntax::Path& path);
-  static Error unknown_field_with_alts(std::string_view name, const std::vector<std::string_view>& alternates);
-  static Error unknown_field_path_with_alts(const syntax::Path& path, const std::vector<std::string_view>& alternates);
+  static Error unknown_field_with_alts(std::string_view name, const Vec<std::string_view>& alternates);
+  static Error unknown_field_path_with_alts(const syntax::Path& path, const Vec<std::string_view>& alternates);
   static Error unsupported_format(std::string_view format);
   static Error unsupported_shape(std::string_view observed);
   static Error unsupported_shape_with_expected(std::string_view observed, std::string_view expected);
@@ -113,7 +113,7 @@ class Error {
   static Error unknown_value(std::string_view value);
   /// `unknown_value` with the hint an unknown field gets: ". Did you mean
   /// `y`?", or the values it could have been (as given, sorted).
-  static Error unknown_value_with_alts(std::string_view value, const std::vector<std::string_view>& alternates);
+  static Error unknown_value_with_alts(std::string_view value, const Vec<std::string_view>& alternates);
   /// `unknown_value` of a string literal's decoded value, at the literal.
   /// A literal that does not decode as a string gives its source text.
   static Error unknown_lit_str_value(const syntax::Lit& lit);
@@ -121,7 +121,7 @@ class Error {
   static Error too_many_items(std::size_t max);
   /// One error comes back unchanged; two or more become one Multiple.
   /// Zero stops with "Can't deal with 0 errors".
-  static Error multiple(std::vector<Error> errors);
+  static Error multiple(Vec<Error> errors);
   /// A parser error: its (first) message and span. Use `from_parse_errors`
   /// to keep every message.
   static Error from_parse(const syntax::ParseError& e);
@@ -130,12 +130,12 @@ class Error {
   static Error from_parse_errors(const syntax::ParseError& e);
 
   const ErrorKind& kind() const { return kind_; }
-  const std::vector<std::string>& locations() const { return locations_; }
+  const Vec<std::string>& locations() const { return locations_; }
 
   /// Puts `location` in front of the location path.
   Error at(std::string_view location) &&;
   /// Puts `path` in front of the location path (unchanged if empty).
-  Error prepend_at(std::vector<std::string> path) &&;
+  Error prepend_at(Vec<std::string> path) &&;
   /// Sets the span if the error has none; an existing span is kept.
   Error with_span(Span span) &&;
   /// Says what was expected instead: the message gains ". Expected " +
@@ -155,10 +155,10 @@ class Error {
   /// Number of single errors inside (Multiple counts its leaves).
   std::size_t len() const;
   /// The single errors, each with the full location path.
-  std::vector<Error> into_vec() &&;
+  Vec<Error> into_vec() &&;
   Error flatten() &&;
   /// Multiple: its members as they are; otherwise the error itself.
-  std::vector<Error> into_iter() &&;
+  Vec<Error> into_iter() &&;
 
   /// The kind's text and what was expected, without the locations.
   std::string message() const;
@@ -180,11 +180,11 @@ class Error {
   /// existing suggestion only when it is strictly more similar, so a name
   /// suggested by the inner reader wins ties. Locations, spans and every
   /// other error are left as they are.
-  Error add_sibling_alts_for_unknown_field(const std::vector<std::string_view>& alternates) &&;
+  Error add_sibling_alts_for_unknown_field(const Vec<std::string_view>& alternates) &&;
 
  private:
   explicit Error(ErrorKind kind) : kind_(std::move(kind)) {}
-  std::vector<std::string> locations_;
+  Vec<std::string> locations_;
   ErrorKind kind_;
   Optional<Span> span_;
   // Written after the kind's text: what was expected, or a hint.

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "base/vec.hpp"
 #include "error/error.hpp"
 #include "util/raw_name.hpp"
 
@@ -21,7 +21,7 @@ std::string backquoted(std::string_view before, std::string_view payload) {
 
 // Moves the largest of the heap under `root` (within the first `n`) up to
 // it, restoring the heap below.
-void sift_down(std::vector<std::string>& v, std::size_t root, std::size_t n) {
+void sift_down(Vec<std::string>& v, std::size_t root, std::size_t n) {
   for (;;) {
     std::size_t largest = root;
     const std::size_t left = 2 * root + 1;
@@ -35,7 +35,7 @@ void sift_down(std::vector<std::string>& v, std::size_t root, std::size_t n) {
 
 /// Sorts `v` and drops repeated texts. A heap sort: a name list can hold
 /// every field of a large struct.
-void sort_unique(std::vector<std::string>& v) {
+void sort_unique(Vec<std::string>& v) {
   const std::size_t n = v.size();
   for (std::size_t i = n / 2; i-- > 0;) sift_down(v, i, n);
   for (std::size_t end = n; end > 1; --end) {
@@ -58,7 +58,7 @@ std::string ErrorUnknownField::display() const { return backquoted("Unknown fiel
 std::string ErrorUnknownField::hint(bool names) const {
   if (suggestion) return backquoted(". Did you mean ", suggestion->candidate) + "?";
   std::string out;
-  std::vector<std::string> written;
+  Vec<std::string> written;
   written.reserve(alternates.size());
   // The name itself is no alternative to itself, whatever it was offered as
   // (a skipped variant, say).

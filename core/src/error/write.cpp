@@ -19,7 +19,7 @@ syntax::ParseError single_message(const Error& e) {
 
 syntax::ParseError Error::into_parse_error() && {
   if (len() == 1 && kind_.tag != ErrorKind::Tag::Multiple) return single_message(*this);
-  std::vector<Error> singles = std::move(*this).into_vec();
+  Vec<Error> singles = std::move(*this).into_vec();
   if (singles.empty()) stop("feldane::Error can never be empty");
   syntax::ParseError out = single_message(singles.front());
   for (std::size_t i = 1; i < singles.size(); ++i) out.combine(single_message(singles[i]));

@@ -40,9 +40,9 @@ syntax::ParseResult<NestedMeta> parse_nested_meta(syntax::Cursor& c) {
   return c.expected("identifier or literal");
 }
 
-syntax::ParseResult<std::vector<NestedMeta>> parse_meta_list(syntax::TokenView tokens, syntax::SpanHandle end_span) {
+syntax::ParseResult<Vec<NestedMeta>> parse_meta_list(syntax::TokenView tokens, syntax::SpanHandle end_span) {
   syntax::Cursor c(tokens, end_span);
-  std::vector<NestedMeta> items;
+  Vec<NestedMeta> items;
   while (!c.eof()) {
     auto item = parse_nested_meta(c);
     if (!item.ok()) return std::move(item).error();

@@ -5,8 +5,8 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "base/vec.hpp"
 #include "syntax/ast.hpp"
 #include "syntax/parse.hpp"
 #include "syntax/parse_error.hpp"
@@ -51,7 +51,7 @@ syntax::ParseResult<NestedMeta> parse_nested_meta(syntax::Cursor& c);
 /// order; a trailing comma is allowed, an empty stream gives no elements.
 /// `end_span` is where an error about a missing token at the end points
 /// (the list's closing delimiter).
-syntax::ParseResult<std::vector<NestedMeta>> parse_meta_list(syntax::TokenView tokens,
-                                                             syntax::SpanHandle end_span = syntax::kCallSite);
+syntax::ParseResult<Vec<NestedMeta>> parse_meta_list(syntax::TokenView tokens,
+                                                     syntax::SpanHandle end_span = syntax::kCallSite);
 
 }  // namespace feldane::meta

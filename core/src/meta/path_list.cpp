@@ -2,8 +2,8 @@
 
 namespace feldane::meta {
 
-std::vector<std::string> PathList::to_strings() const {
-  std::vector<std::string> out;
+Vec<std::string> PathList::to_strings() const {
+  Vec<std::string> out;
   out.reserve(paths_.size());
   for (const syntax::Path& p : paths_) out.push_back(path_to_string(p));
   return out;

@@ -68,8 +68,7 @@ class CaseRuleReader final : public StringReader {
     Optional<util::CaseRule> rule = util::case_rule_from_name(text);
     // `None` is the absence of a rule and has no name users may write.
     if (!rule || *rule == util::CaseRule::None) {
-      return Error::unknown_value_with_alts(
-          text, std::vector<std::string_view>(kCaseRuleNames.begin(), kCaseRuleNames.end()));
+      return Error::unknown_value_with_alts(text, Vec<std::string_view>(kCaseRuleNames.begin(), kCaseRuleNames.end()));
     }
     out_ = *rule;
     return Unit{};
@@ -153,7 +152,7 @@ class WhereClauseReader final : public ValueReader {
 
 class PredicatesReader final : public ValueReader {
  public:
-  explicit PredicatesReader(std::vector<syntax::WherePredicate>& out) : out_(out) {}
+  explicit PredicatesReader(Vec<syntax::WherePredicate>& out) : out_(out) {}
 
  private:
   Result<Unit> value(const syntax::Lit& lit) override {
@@ -179,7 +178,7 @@ class PredicatesReader final : public ValueReader {
     out_ = std::move(clause.predicates);
     return refuse_suffix(lit, Unit{});
   }
-  std::vector<syntax::WherePredicate>& out_;
+  Vec<syntax::WherePredicate>& out_;
 };
 
 class PathListReader final : public ValueReader {
@@ -254,7 +253,7 @@ Result<Unit> read_value(const syntax::Meta& item, syntax::WhereClause& out) {
   return read_fresh<WhereClauseReader>(item, out);
 }
 
-Result<Unit> read_value(const syntax::Meta& item, std::vector<syntax::WherePredicate>& out) {
+Result<Unit> read_value(const syntax::Meta& item, Vec<syntax::WherePredicate>& out) {
   return read_fresh<PredicatesReader>(item, out);
 }
 
@@ -271,7 +270,7 @@ Result<Unit> read_value(const syntax::Meta& item, Flag& out) {
 Result<Unit> read_value(const syntax::Meta& item, PathList& out) { return PathListReader(out).read(item); }
 
 Result<Unit> read_path_list(std::span<const NestedMeta> items, PathList& out) {
-  std::vector<syntax::Path> paths;
+  Vec<syntax::Path> paths;
   paths.reserve(items.size());
   for (const NestedMeta& item : items) {
     const syntax::Meta* m = item.as_meta();

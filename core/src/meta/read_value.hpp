@@ -11,11 +11,11 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 #include "base/expected.hpp"
 #include "base/optional.hpp"
 #include "base/optional_box.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
@@ -47,7 +47,7 @@ Result<Unit> read_value(const syntax::Meta& item, syntax::WhereClause& out);
 /// whose predicates are kept in order. Contents that begin with the keyword
 /// `where` are refused as written: "Unknown literal value `where T: Copy`.
 /// Expected where predicates without the keyword `where`."
-Result<Unit> read_value(const syntax::Meta& item, std::vector<syntax::WherePredicate>& out);
+Result<Unit> read_value(const syntax::Meta& item, Vec<syntax::WherePredicate>& out);
 /// `x = "..."` naming one of "lowercase", "PascalCase", "camelCase",
 /// "snake_case", "SCREAMING_SNAKE_CASE", "kebab-case" exactly. Any other
 /// text, "none" included, is an unknown value, with the did-you-mean hint

@@ -2,9 +2,9 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/stop.hpp"
+#include "base/vec.hpp"
 #include "options/parse_attribute.hpp"
 #include "options/read_names.hpp"
 
@@ -45,7 +45,7 @@ Result<Unit> Core::parse_field(const syntax::Field& field) {
 Result<Unit> Core::parse_variant(const syntax::Variant& variant) {
   Result<InputVariant> record = InputVariant::from_variant(variant, this);
   if (!record.ok()) return std::move(record).error();
-  std::vector<InputVariant>* variants = data.as_enum();
+  Vec<InputVariant>* variants = data.as_enum();
   if (variants == nullptr) stop("Core::parse_variant should never be called for a struct");
   variants->push_back(std::move(record).value());
   return Unit{};
@@ -69,7 +69,7 @@ void check_unique_field_names(const ast::Fields<InputField>& fields, Accumulator
 }  // namespace
 
 void Core::validate_body(Accumulator& errors) const {
-  if (const std::vector<InputVariant>* variants = data.as_enum()) {
+  if (const Vec<InputVariant>* variants = data.as_enum()) {
     ReadNames names("variant", variants->size());
     for (const InputVariant& v : *variants) {
       check_unique_field_names(v.data, errors);
@@ -81,7 +81,7 @@ void Core::validate_body(Accumulator& errors) const {
   const ast::Fields<InputField>* fields = data.as_struct();
   if (fields == nullptr) return;
   check_unique_field_names(*fields, errors);
-  std::vector<const meta::Flag*> flattened;
+  Vec<const meta::Flag*> flattened;
   for (const InputField& f : *fields) {
     if (f.flatten.is_present()) flattened.push_back(&f.flatten);
   }

@@ -5,12 +5,11 @@
 // it does not know.
 #pragma once
 
-#include <vector>
-
 #include "ast/data.hpp"
 #include "base/expected.hpp"
 #include "base/optional.hpp"
 #include "base/optional_box.hpp"
+#include "base/vec.hpp"
 #include "error/accumulator.hpp"
 #include "error/error.hpp"
 #include "options/default_expression.hpp"
@@ -33,7 +32,7 @@ struct Core {
   util::CaseRule rename_all = util::CaseRule::None;
   OptionalBox<PostfixTransform> post_transform;
   ast::Data<InputVariant, InputField> data;
-  Optional<std::vector<syntax::WherePredicate>> bound;
+  Optional<Vec<syntax::WherePredicate>> bound;
   /// Absent when not written (readers treat it as false).
   Optional<bool> allow_unknown_fields;
   /// The derive whose record this is, for the hints of unknown keywords.

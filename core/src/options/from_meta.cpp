@@ -1,9 +1,9 @@
 #include "options/from_meta.hpp"
 
 #include <string_view>
-#include <vector>
 
 #include "base/stop.hpp"
+#include "base/vec.hpp"
 #include "options/keyword_list.hpp"
 #include "options/parse_attribute.hpp"
 #include "syntax/builder.hpp"
@@ -42,7 +42,7 @@ void FromMetaOptions::validate_body(Accumulator& errors) const {
     }
     return;
   }
-  std::vector<const meta::SpannedValue<bool>*> words;
+  Vec<const meta::SpannedValue<bool>*> words;
   for (const InputVariant& v : *base.data.as_enum()) {
     if (v.word) words.push_back(&*v.word);  // `word = false` counts too
   }
@@ -59,7 +59,7 @@ void FromMetaOptions::validate_body(Accumulator& errors) const {
 
 Optional<meta::MaybeOwned<meta::Callable>> FromMetaOptions::from_word() const {
   if (from_word_) return meta::MaybeOwned<meta::Callable>::borrowed(*from_word_);
-  const std::vector<InputVariant>* variants = base.data.as_enum();
+  const Vec<InputVariant>* variants = base.data.as_enum();
   if (variants == nullptr) return std::nullopt;
   for (const InputVariant& v : *variants) {
     if (!v.word || !v.word->value()) continue;

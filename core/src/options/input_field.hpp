@@ -5,11 +5,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "base/expected.hpp"
 #include "base/optional.hpp"
 #include "base/optional_box.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
@@ -50,7 +50,7 @@ struct InputField {
   Optional<std::string> rename;
   /// Further names the field is read under (`alias = "..."`, each written
   /// once), in the order written, each at its string.
-  std::vector<meta::SpannedValue<std::string>> aliases;
+  Vec<meta::SpannedValue<std::string>> aliases;
   /// The field's type, in the item the record was read from.
   FieldType ty;
   /// `default_` because `default` is a keyword.

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "ast/data.hpp"
 #include "base/expected.hpp"
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 #include "meta/spanned_value.hpp"
 #include "options/input_field.hpp"
@@ -26,7 +26,7 @@ struct InputVariant {
   Optional<std::string> rename;
   /// Further names the variant is selected by (`alias = "..."`, each
   /// written once), in the order written, each at its string.
-  std::vector<meta::SpannedValue<std::string>> aliases;
+  Vec<meta::SpannedValue<std::string>> aliases;
   /// The variant's fields, with the variant's style.
   ast::Fields<InputField> data;
   Optional<bool> skip;

@@ -88,7 +88,7 @@ Keyword Keyword::spanned_bool(std::string_view name, Optional<meta::SpannedValue
 Keyword Keyword::name_text(std::string_view name, Optional<std::string>& out) {
   return Keyword(name, ValueForm::Name, Target{.text = &out});
 }
-Keyword Keyword::alias(std::string_view name, std::vector<meta::SpannedValue<std::string>>& out) {
+Keyword Keyword::alias(std::string_view name, Vec<meta::SpannedValue<std::string>>& out) {
   return Keyword(name, ValueForm::Alias, Target{.aliases = &out});
 }
 Keyword Keyword::default_expression(std::string_view name, OptionalBox<DefaultExpression>& out) {
@@ -106,7 +106,7 @@ Keyword Keyword::transform(std::string_view name, OptionalBox<PostfixTransform>&
 Keyword Keyword::case_rule(std::string_view name, util::CaseRule& out) {
   return Keyword(name, ValueForm::CaseRule, Target{.case_rule = &out});
 }
-Keyword Keyword::where_predicates(std::string_view name, Optional<std::vector<syntax::WherePredicate>>& out) {
+Keyword Keyword::where_predicates(std::string_view name, Optional<Vec<syntax::WherePredicate>>& out) {
   return Keyword(name, ValueForm::WherePredicates, Target{.predicates = &out});
 }
 Keyword Keyword::path_list(std::string_view name, meta::PathList& out) {
@@ -180,9 +180,9 @@ Result<Unit> Keyword::read_form(const syntax::Meta& item) const {
     case ValueForm::CaseRule:
       return meta::read_value(item, *target_.case_rule);
     case ValueForm::WherePredicates:
-      return read_latest(
-          item, *target_.predicates,
-          [](const syntax::Meta& m, std::vector<syntax::WherePredicate>& out) { return meta::read_value(m, out); });
+      return read_latest(item, *target_.predicates, [](const syntax::Meta& m, Vec<syntax::WherePredicate>& out) {
+        return meta::read_value(m, out);
+      });
     case ValueForm::PathList:
       return meta::read_value(item, *target_.paths);
     case ValueForm::ForwardAttrs:
@@ -230,7 +230,7 @@ Error unknown_keyword(const KeywordList& keywords, const syntax::Meta& item, con
           .with_span(item.node_span());
     }
   }
-  std::vector<std::string_view> names;
+  Vec<std::string_view> names;
   names.reserve(keywords.keywords().size());
   for (const Keyword& k : keywords.keywords()) names.push_back(k.name());
   // Named as written: `::default` is not the keyword `default`.

@@ -11,11 +11,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/expected.hpp"
 #include "base/optional.hpp"
 #include "base/optional_box.hpp"
+#include "base/vec.hpp"
 #include "error/error.hpp"
 #include "meta/callable.hpp"
 #include "meta/flag.hpp"
@@ -64,13 +64,13 @@ class Keyword {
   static Keyword boolean(std::string_view name, Optional<bool>& out);
   static Keyword spanned_bool(std::string_view name, Optional<meta::SpannedValue<bool>>& out);
   static Keyword name_text(std::string_view name, Optional<std::string>& out);
-  static Keyword alias(std::string_view name, std::vector<meta::SpannedValue<std::string>>& out);
+  static Keyword alias(std::string_view name, Vec<meta::SpannedValue<std::string>>& out);
   static Keyword default_expression(std::string_view name, OptionalBox<DefaultExpression>& out);
   static Keyword callable(std::string_view name, OptionalBox<meta::Callable>& out);
   static Keyword callable_at_path(std::string_view name, OptionalBox<meta::Callable>& out);
   static Keyword transform(std::string_view name, OptionalBox<PostfixTransform>& out);
   static Keyword case_rule(std::string_view name, util::CaseRule& out);
-  static Keyword where_predicates(std::string_view name, Optional<std::vector<syntax::WherePredicate>>& out);
+  static Keyword where_predicates(std::string_view name, Optional<Vec<syntax::WherePredicate>>& out);
   static Keyword path_list(std::string_view name, meta::PathList& out);
   static Keyword forward_attrs(std::string_view name, Optional<ForwardAttrsFilter>& out);
   static Keyword input_shapes(std::string_view name, Optional<DeriveInputShapeSet>& out);
@@ -100,12 +100,12 @@ class Keyword {
     Optional<bool>* boolean;
     Optional<meta::SpannedValue<bool>>* spanned_bool;
     Optional<std::string>* text;
-    std::vector<meta::SpannedValue<std::string>>* aliases;
+    Vec<meta::SpannedValue<std::string>>* aliases;
     OptionalBox<DefaultExpression>* default_expression;
     OptionalBox<meta::Callable>* callable;
     OptionalBox<PostfixTransform>* transform;
     util::CaseRule* case_rule;
-    Optional<std::vector<syntax::WherePredicate>>* predicates;
+    Optional<Vec<syntax::WherePredicate>>* predicates;
     meta::PathList* paths;
     Optional<ForwardAttrsFilter>* forward_attrs;
     Optional<DeriveInputShapeSet>* input_shapes;

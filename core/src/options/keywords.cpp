@@ -1,7 +1,8 @@
 #include "options/keywords.hpp"
 
 #include <array>
-#include <vector>
+
+#include "base/vec.hpp"
 
 namespace feldane::options {
 namespace {
@@ -63,8 +64,8 @@ std::string_view place_word(Place place) {
 
 /// The places whose options a user could have meant at `at`, in a fixed
 /// order.
-std::vector<Place> neighbours(const KeywordPlace& at) {
-  std::vector<Place> out;
+Vec<Place> neighbours(const KeywordPlace& at) {
+  Vec<Place> out;
   for (Place p : {Place::Container, Place::Field, Place::Variant}) {
     if (p == at.place) continue;
     if (p == Place::Variant && !at.in_enum) continue;
@@ -74,7 +75,7 @@ std::vector<Place> neighbours(const KeywordPlace& at) {
 }
 
 std::string derive_list(std::uint8_t derives) {
-  std::vector<std::string_view> names;
+  Vec<std::string_view> names;
   for (Derive d : {Derive::FromMeta, Derive::FromDeriveInput, Derive::FromField, Derive::FromVariant,
                    Derive::FromTypeParam, Derive::FromAttributes}) {
     if ((derives & bit(d)) != 0) names.push_back(derive_name(d));
@@ -121,7 +122,7 @@ Optional<std::string> where_it_belongs(std::string_view name, const KeywordPlace
   if (at.place == Place::Forwarded) return std::nullopt;
   const std::uint8_t here = bit(at.derive);
   if ((derives_at(name, at.place) & here) != 0) return std::nullopt;
-  std::vector<std::string_view> places;
+  Vec<std::string_view> places;
   for (Place p : neighbours(at)) {
     if ((derives_at(name, p) & here) != 0) places.push_back(place_word(p));
   }

@@ -11,8 +11,8 @@ ReadNames::ReadNames(std::string_view item, std::size_t expected_items) : item_(
   index_.reserve(expected_items);
 }
 
-void ReadNames::add(std::string_view name, syntax::Span name_span,
-                    const std::vector<meta::SpannedValue<std::string>>& aliases, Accumulator& errors) {
+void ReadNames::add(std::string_view name, syntax::Span name_span, const Vec<meta::SpannedValue<std::string>>& aliases,
+                    Accumulator& errors) {
   ++current_;
   take(name, name_span, errors);
   for (const meta::SpannedValue<std::string>& alias : aliases) take(alias.value(), alias.span(), errors);

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "base/vec.hpp"
 #include "error/accumulator.hpp"
 #include "meta/spanned_value.hpp"
 #include "syntax/ast.hpp"
@@ -28,7 +28,7 @@ class ReadNames {
   ReadNames(std::string_view item, std::size_t expected_items);
 
   /// Registers the next item: `name` at `name_span`, then its aliases.
-  void add(std::string_view name, syntax::Span name_span, const std::vector<meta::SpannedValue<std::string>>& aliases,
+  void add(std::string_view name, syntax::Span name_span, const Vec<meta::SpannedValue<std::string>>& aliases,
            Accumulator& errors);
 
  private:
@@ -36,8 +36,8 @@ class ReadNames {
 
   std::string item_;
   // Every name taken, with the item that took it (counted from 1).
-  std::vector<std::string_view> names_;
-  std::vector<std::size_t> owners_;
+  Vec<std::string_view> names_;
+  Vec<std::size_t> owners_;
   util::TextIndex index_;  // into names_
   std::size_t current_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "options/shape.hpp"
 
 #include <string>
-#include <vector>
 
+#include "base/vec.hpp"
 #include "error/accumulator.hpp"
 #include "meta/value_reader.hpp"
 #include "syntax/builder.hpp"
@@ -29,7 +29,7 @@ Error non_word(const meta::NestedMeta& item, std::string_view example) {
 constexpr std::string_view kShapeWords[] = {"newtype", "named", "tuple", "unit", "any"};
 
 /// Every word of the input form.
-std::vector<std::string_view> input_shape_words() {
+Vec<std::string_view> input_shape_words() {
   return {"any",          "enum_newtype", "enum_named",  "enum_tuple", "enum_unit", "enum_any", "struct_newtype",
           "struct_named", "struct_tuple", "struct_unit", "struct_any"};
 }
@@ -104,9 +104,9 @@ Result<Unit> DataShape::set_word(std::string_view word) {
   } else if (rest == "any") {
     any = true;
   } else {
-    std::vector<std::string> words;
+    Vec<std::string> words;
     for (std::string_view shape : kShapeWords) words.push_back(std::string(prefix_) + std::string(shape));
-    return Error::unknown_value_with_alts(word, std::vector<std::string_view>(words.begin(), words.end()));
+    return Error::unknown_value_with_alts(word, Vec<std::string_view>(words.begin(), words.end()));
   }
   return Unit{};
 }

@@ -28,21 +28,21 @@ void push_punct(TokenStream& out, char c, SpanHandle span, Spacing spacing = Spa
 
 void push_ident(TokenStream& out, std::string_view text, SpanHandle span) { out.push_ident(text, span); }
 
-void bounds_to_tokens(TokenStream& out, const std::vector<TypeParamBound>& bounds, SpanHandle span) {
+void bounds_to_tokens(TokenStream& out, const Vec<TypeParamBound>& bounds, SpanHandle span) {
   for (std::size_t i = 0; i < bounds.size(); ++i) {
     if (i > 0) push_punct(out, '+', span);
     bounds[i].to_tokens(out);
   }
 }
 
-void lifetime_bounds_to_tokens(TokenStream& out, const std::vector<Lifetime>& bounds, SpanHandle span) {
+void lifetime_bounds_to_tokens(TokenStream& out, const Vec<Lifetime>& bounds, SpanHandle span) {
   for (std::size_t i = 0; i < bounds.size(); ++i) {
     if (i > 0) push_punct(out, '+', span);
     bounds[i].to_tokens(out);
   }
 }
 
-void attrs_to_tokens(TokenStream& out, const std::vector<Attribute>& attrs) {
+void attrs_to_tokens(TokenStream& out, const Vec<Attribute>& attrs) {
   for (const Attribute& a : attrs) a.to_tokens(out);
 }
 
@@ -97,7 +97,7 @@ void params_to_tokens(TokenStream& out, const Generics& g, F&& each) {
 // The special members of the recursive nodes, defined once (see ast.hpp).
 // A copy assignment is a copy and a move, and a move assignment the end of
 // the old node and a move construction in its place: no member-by-member
-// assignment code (nor vector, string or optional assignment) besides the
+// assignment code (nor Vec, string or optional assignment) besides the
 // constructors'.
 #define FELDANE_SYNTAX_NODE_DEFAULTS(Node)       \
   Node::Node() = default;                        \

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/box.hpp"
 #include "base/optional.hpp"
 #include "base/optional_box.hpp"
+#include "base/vec.hpp"
 #include "syntax/token.hpp"
 
 // The recursive nodes declare their special members here and define them
@@ -78,12 +78,12 @@ struct GenericArgument;
 struct AngleBracketedArgs {
   FELDANE_SYNTAX_NODE_MEMBERS(AngleBracketedArgs);
   bool turbofish = false;  // written with a leading `::`
-  std::vector<GenericArgument> args;
+  Vec<GenericArgument> args;
 };
 /// The Fn sugar: `(A, B) -> C`.
 struct ParenthesizedArgs {
   FELDANE_SYNTAX_NODE_MEMBERS(ParenthesizedArgs);
-  std::vector<Type> inputs;
+  Vec<Type> inputs;
   Optional<Box<Type>> output;
 };
 
@@ -122,7 +122,7 @@ struct PathSegment {
 struct Path {
   FELDANE_SYNTAX_NODE_MEMBERS(Path);
   bool leading_colon = false;
-  std::vector<PathSegment> segments;
+  Vec<PathSegment> segments;
   /// The path's own tokens as written; empty for a path built by hand and
   /// for a mod-style path of one identifier, whose segment stands for it.
   TokenStream tokens;
@@ -160,14 +160,14 @@ struct TypeParamBound {
 
 /// An argument of a bare function type: optional name, and the type.
 struct BareFnArg {
-  std::vector<TokenStream> attrs;  // each outer attribute's tokens
+  Vec<TokenStream> attrs;  // each outer attribute's tokens
   Optional<Ident> name;
   Box<Type> ty;
 };
 
 /// The parameters and the result of a bare function type.
 struct BareFnSignature {
-  std::vector<BareFnArg> inputs;
+  Vec<BareFnArg> inputs;
   Optional<Box<Type>> output;  // the return type when written
 };
 
@@ -194,9 +194,9 @@ struct Type {
 
   OptionalBox<QSelf> qself;              // Path
   Path path;                             // Path; Macro: the macro's path
-  std::vector<Type> elems;               // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
+  Vec<Type> elems;                       // Array/Slice/Ptr/Reference/Paren/Group: [inner]; Tuple: the elements
   OptionalBox<BareFnSignature> bare_fn;  // BareFn (boxed: a rare kind, kept off every other type)
-  std::vector<TypeParamBound> bounds;    // ImplTrait, TraitObject
+  Vec<TypeParamBound> bounds;            // ImplTrait, TraitObject
   OptionalBox<Lifetime> lifetime;        // Reference
   TokenStream tokens;                    // the whole type as written; empty for a plain path type
 
@@ -220,11 +220,11 @@ struct GenericArgument {
     AssocConst,  // N = 3
     Constraint,  // Item: Bound + Bound
   } kind = Kind::Type;
-  OptionalBox<Type> ty;                // Type; AssocType: the bound type
-  OptionalBox<Lifetime> lifetime;      // Lifetime
-  Ident ident;                         // AssocType, AssocConst, Constraint: the name
-  std::vector<TypeParamBound> bounds;  // Constraint
-  TokenStream tokens;                  // the argument as written; empty for a Type argument
+  OptionalBox<Type> ty;            // Type; AssocType: the bound type
+  OptionalBox<Lifetime> lifetime;  // Lifetime
+  Ident ident;                     // AssocType, AssocConst, Constraint: the name
+  Vec<TypeParamBound> bounds;      // Constraint
+  TokenStream tokens;              // the argument as written; empty for a Type argument
 
   /// The argument's tokens as written: a Type argument's are its type's,
   /// kept once.
@@ -343,24 +343,24 @@ struct Visibility {
 
 struct LifetimeParam {
   FELDANE_SYNTAX_NODE_MEMBERS(LifetimeParam);
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   Lifetime lifetime;
-  std::vector<Lifetime> bounds;  // after `:`
+  Vec<Lifetime> bounds;  // after `:`
   bool colon = false;
 };
 
 struct TypeParam {
   FELDANE_SYNTAX_NODE_MEMBERS(TypeParam);
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   Ident ident;
   bool colon = false;
-  std::vector<TypeParamBound> bounds;
+  Vec<TypeParamBound> bounds;
   OptionalBox<Type> default_type;  // after `=`
 };
 
 struct ConstParam {
   FELDANE_SYNTAX_NODE_MEMBERS(ConstParam);
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   SpanHandle const_span = kCallSite;
   Ident ident;
   Type ty;
@@ -403,17 +403,17 @@ struct WherePredicate {
   TokenStream tokens;  // the predicate as written
   // Type: `for<...> Bounded: A + B`
   Type bounded_ty;
-  std::vector<TypeParamBound> bounds;
+  Vec<TypeParamBound> bounds;
   // Lifetime: `'a: 'b + 'c`
   Lifetime lifetime;
-  std::vector<Lifetime> lifetime_bounds;
+  Vec<Lifetime> lifetime_bounds;
   void to_tokens(TokenStream& out) const { out.append(tokens); }
 };
 
 struct WhereClause {
   FELDANE_SYNTAX_NODE_MEMBERS(WhereClause);
   SpanHandle where_span = kCallSite;
-  std::vector<WherePredicate> predicates;
+  Vec<WherePredicate> predicates;
   /// `where` and the predicates, comma-separated; nothing when there are no
   /// predicates.
   void to_tokens(TokenStream& out) const;
@@ -423,7 +423,7 @@ struct Generics {
   FELDANE_SYNTAX_NODE_MEMBERS(Generics);
   SpanHandle lt_span = kCallSite;  // `<`, when written
   SpanHandle gt_span = kCallSite;  // `>`
-  std::vector<GenericParam> params;
+  Vec<GenericParam> params;
   Optional<WhereClause> where_clause;
 
   bool has_params() const { return !params.empty(); }
@@ -442,7 +442,7 @@ struct Generics {
 
 struct Field {
   FELDANE_SYNTAX_NODE_MEMBERS(Field);
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   Visibility vis;
   Optional<Ident> ident;  // absent for a tuple field
   Type ty;
@@ -455,13 +455,13 @@ struct Fields {
   enum class Kind : std::uint8_t { Named, Unnamed, Unit } kind = Kind::Unit;
   SpanHandle delim_span = kCallSite;  // the `{...}` / `(...)` group, when written
   SpanHandle close_span = kCallSite;
-  std::vector<Field> fields;
+  Vec<Field> fields;
   void to_tokens(TokenStream& out) const;
 };
 
 struct Variant {
   FELDANE_SYNTAX_NODE_MEMBERS(Variant);
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   Ident ident;
   Fields fields;
   OptionalBox<Expr> discriminant;  // after `=`
@@ -473,14 +473,14 @@ struct Data {
   FELDANE_SYNTAX_NODE_MEMBERS(Data);
   enum class Kind : std::uint8_t { Struct, Enum, Union } kind = Kind::Struct;
   Fields fields;                            // Struct; Union: the named fields
-  std::vector<Variant> variants;            // Enum
+  Vec<Variant> variants;                    // Enum
   SpanHandle brace_span = kCallSite;        // Enum: the `{...}` group
   SpanHandle brace_close_span = kCallSite;  // Enum: the `}`
 };
 
 struct DeriveInput {
   FELDANE_SYNTAX_NODE_MEMBERS(DeriveInput);
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   Visibility vis;
   SpanHandle keyword_span = kCallSite;  // `struct` / `enum` / `union`
   Ident ident;

@@ -83,7 +83,7 @@ TokenBuilder& TokenBuilder::tokens(TokenStream&& s) {
 void TokenBuilder::close() {
   Token* const toks = out_->tokens.data();
   const std::size_t size = out_->tokens.size();
-  std::vector<std::size_t> open;
+  Vec<std::size_t> open;
   for (std::size_t i = start_; i < size; ++i) {
     Token& t = toks[i];
     if (t.kind == TokenKind::Open) {

@@ -8,7 +8,6 @@
 #include <span>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
 #include "syntax/token.hpp"

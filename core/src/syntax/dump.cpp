@@ -87,7 +87,7 @@ class Dumper {
     out_ += '\n';
   }
 
-  void attrs(int indent, const std::vector<Attribute>& attrs) {
+  void attrs(int indent, const Vec<Attribute>& attrs) {
     for (const Attribute& a : attrs) {
       const Meta& m = a.meta;
       const char* kind = m.kind == Meta::Kind::Path   ? "attr path"

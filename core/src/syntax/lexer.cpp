@@ -4,10 +4,10 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "syntax/byte_class.hpp"
 #include "syntax/literal.hpp"
 #include "syntax/unicode_xid.hpp"
@@ -478,7 +478,7 @@ class Lexer {
   PositionTracker tracker_;
   std::size_t i_ = 0;
   TokenStream& out_;
-  std::vector<OpenGroup> stack_;
+  Vec<OpenGroup> stack_;
 };
 
 }  // namespace

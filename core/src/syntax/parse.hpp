@@ -118,7 +118,7 @@ ParseResult<Type> parse_type(Cursor& c);
 ParseResult<Expr> parse_expr(Cursor& c);
 ParseResult<Meta> parse_meta(Cursor& c);
 ParseResult<Attribute> parse_outer_attribute(Cursor& c);
-ParseResult<std::vector<Attribute>> parse_outer_attributes(Cursor& c);
+ParseResult<Vec<Attribute>> parse_outer_attributes(Cursor& c);
 ParseResult<Visibility> parse_visibility(Cursor& c);
 ParseResult<Generics> parse_generics(Cursor& c);  // `<...>` only; the where clause separately
 ParseResult<WhereClause> parse_where_clause(Cursor& c);

@@ -140,7 +140,7 @@ ParseError Cursor::expected(std::string_view what) const {
 ParseError Cursor::error(std::string_view message) const { return ParseError(next_span(), std::string(message)); }
 
 ParseResult<Unit> check_balanced(TokenView tokens) {
-  std::vector<std::size_t> open;
+  Vec<std::size_t> open;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.is_open()) {

@@ -4,10 +4,10 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/box.hpp"
 #include "base/expected.hpp"
+#include "base/vec.hpp"
 #include "syntax/token.hpp"
 
 namespace feldane::syntax {
@@ -21,7 +21,7 @@ struct ParseMessage {
 /// moves its error outward, and a pointer moves in one word.
 class ParseError {
  public:
-  ParseError(Span span, std::string message) : messages_(std::vector<ParseMessage>{}) {
+  ParseError(Span span, std::string message) : messages_(Vec<ParseMessage>{}) {
     messages_->push_back({std::move(message), span});
   }
 
@@ -30,13 +30,13 @@ class ParseError {
     for (auto& m : *other.messages_) messages_->push_back(std::move(m));
   }
 
-  const std::vector<ParseMessage>& messages() const { return *messages_; }
+  const Vec<ParseMessage>& messages() const { return *messages_; }
   /// The first message's text and span.
   const std::string& message() const { return messages_->front().message; }
   Span span() const { return messages_->front().span; }
 
  private:
-  Box<std::vector<ParseMessage>> messages_;  // never empty
+  Box<Vec<ParseMessage>> messages_;  // never empty
 };
 
 template <class T>

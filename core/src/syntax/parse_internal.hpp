@@ -3,9 +3,9 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "base/optional.hpp"
+#include "base/vec.hpp"
 #include "syntax/parse.hpp"
 
 namespace feldane::syntax::detail {
@@ -72,12 +72,12 @@ ParseResult<ParenthesizedArgs> parse_paren_args(Cursor& c);
 ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus);
 /// Bounds separated by `+`, a trailing `+` allowed; none at all is allowed
 /// when `allow_empty`.
-ParseResult<std::vector<TypeParamBound>> parse_bounds(Cursor& c, bool allow_empty);
+ParseResult<Vec<TypeParamBound>> parse_bounds(Cursor& c, bool allow_empty);
 /// `for<'a, 'b>`: eats it and returns its tokens' lifetimes, or nothing
 /// when the next tokens are not such a binder.
-ParseResult<std::vector<Lifetime>> parse_bound_lifetimes(Cursor& c);
+ParseResult<Vec<Lifetime>> parse_bound_lifetimes(Cursor& c);
 /// `'a + 'b`, a trailing `+` allowed.
-ParseResult<std::vector<Lifetime>> parse_lifetime_bounds(Cursor& c);
+ParseResult<Vec<Lifetime>> parse_lifetime_bounds(Cursor& c);
 
 /// Expressions; `allow_struct` is false in conditions and scrutinees.
 ParseResult<Expr> parse_expr_with(Cursor& c, bool allow_struct);
@@ -91,6 +91,6 @@ bool can_begin_expr(const Cursor& c);
 ParseResult<Unit> parse_pattern(Cursor& c, bool top_alt);
 
 /// The attributes of a generic parameter or field.
-ParseResult<std::vector<Attribute>> parse_attrs(Cursor& c);
+ParseResult<Vec<Attribute>> parse_attrs(Cursor& c);
 
 }  // namespace feldane::syntax::detail

@@ -79,8 +79,8 @@ ParseResult<Attribute> parse_outer_attribute(Cursor& c) {
   return attr;
 }
 
-ParseResult<std::vector<Attribute>> parse_outer_attributes(Cursor& c) {
-  std::vector<Attribute> attrs;
+ParseResult<Vec<Attribute>> parse_outer_attributes(Cursor& c) {
+  Vec<Attribute> attrs;
   while (c.peek_punct('#') && c.peek(1) && (c.peek(1)->is_open(Delimiter::Bracket) || c.peek(1)->is_punct('!'))) {
     auto a = parse_outer_attribute(c);
     if (!a) return std::move(a).error();
@@ -90,7 +90,7 @@ ParseResult<std::vector<Attribute>> parse_outer_attributes(Cursor& c) {
 }
 
 namespace detail {
-ParseResult<std::vector<Attribute>> parse_attrs(Cursor& c) { return parse_outer_attributes(c); }
+ParseResult<Vec<Attribute>> parse_attrs(Cursor& c) { return parse_outer_attributes(c); }
 }  // namespace detail
 
 ParseResult<Visibility> parse_visibility(Cursor& c) {

@@ -353,8 +353,8 @@ ParseResult<Type> parse_type_with(Cursor& c, bool allow_plus) {
   return parse_type_inner(c, allow_plus);
 }
 
-ParseResult<std::vector<TypeParamBound>> parse_bounds(Cursor& c, bool allow_empty) {
-  std::vector<TypeParamBound> bounds;
+ParseResult<Vec<TypeParamBound>> parse_bounds(Cursor& c, bool allow_empty) {
+  Vec<TypeParamBound> bounds;
   for (;;) {
     if (!peek_bound_start(c)) {
       if (bounds.empty() && !allow_empty) return c.expected("trait bound or lifetime");
@@ -369,8 +369,8 @@ ParseResult<std::vector<TypeParamBound>> parse_bounds(Cursor& c, bool allow_empt
   return bounds;
 }
 
-ParseResult<std::vector<Lifetime>> parse_bound_lifetimes(Cursor& c) {
-  std::vector<Lifetime> out;
+ParseResult<Vec<Lifetime>> parse_bound_lifetimes(Cursor& c) {
+  Vec<Lifetime> out;
   if (!(c.peek_ident("for") && c.peek(1) && c.peek(1)->is_punct('<'))) return out;
   c.advance();
   c.advance();
@@ -393,8 +393,8 @@ ParseResult<std::vector<Lifetime>> parse_bound_lifetimes(Cursor& c) {
   return out;
 }
 
-ParseResult<std::vector<Lifetime>> parse_lifetime_bounds(Cursor& c) {
-  std::vector<Lifetime> out;
+ParseResult<Vec<Lifetime>> parse_lifetime_bounds(Cursor& c) {
+  Vec<Lifetime> out;
   while (peek_lifetime(c)) {
     auto lt = parse_lifetime(c);
     if (!lt) return std::move(lt).error();

@@ -123,7 +123,7 @@ TokenStream& TokenStream::operator=(const TokenStream& other) {
 void TokenStream::append(TokenView other) {
   if (!tokens.empty() && other.data() >= tokens.data() && other.data() < tokens.data() + tokens.size()) {
     // A slice of this very stream: copy it out before the buffer grows.
-    const std::vector<Token> copy(other.begin(), other.end());
+    const Vec<Token> copy(other.begin(), other.end());
     append(TokenView(copy));
     return;
   }
@@ -193,7 +193,7 @@ void TokenStream::push_group(Delimiter d, SpanHandle span, SpanHandle close_span
 void TokenStream::push_group(Delimiter d, SpanHandle span, SpanHandle close_span, TokenStream&& inner) {
   const auto extent = static_cast<std::uint32_t>(inner.size() + 1);
   texts.take(std::move(inner.texts));
-  std::vector<Token>& body = inner.tokens;
+  Vec<Token>& body = inner.tokens;
   if (body.capacity() >= tokens.size() + body.size() + 2) {
     // The group's contents are usually the larger part, in a buffer with
     // room to spare: put what comes before them there too, rather than

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
+#include "base/vec.hpp"
 
 namespace feldane::syntax {
 
@@ -214,11 +214,11 @@ class TextStore {
 /// `texts` (or static): tokens that come in by copy have their texts copied
 /// too, tokens that come in by move bring their store along.
 struct TokenStream {
-  std::vector<Token> tokens;
+  Vec<Token> tokens;
   TextStore texts;
 
   // Defined once, in token.cpp: nodes and builders move and destroy
-  // streams everywhere, and a call each is less code than the vector's
+  // streams everywhere, and a call each is less code than the Vec's
   // and the store's members at every place.
   TokenStream() = default;
   TokenStream(TokenStream&&) noexcept;

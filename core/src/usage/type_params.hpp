@@ -7,12 +7,12 @@
 #include <concepts>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
 #include "base/box.hpp"
 #include "base/optional.hpp"
 #include "base/optional_box.hpp"
+#include "base/vec.hpp"
 #include "syntax/ast.hpp"
 #include "usage/options.hpp"
 #include "util/ident_set.hpp"
@@ -107,7 +107,7 @@ IdentifierSet collect_type_params_cloned(R&& nodes, const Options& options, cons
 
 /// A list of nodes contributes the union of its elements.
 template <UsesTypeParams T>
-IdentifierRefSet uses_type_params(const std::vector<T>& nodes, const Options& options, const IdentifierSet& type_set) {
+IdentifierRefSet uses_type_params(const Vec<T>& nodes, const Options& options, const IdentifierSet& type_set) {
   return collect_type_params(nodes, options, type_set);
 }
 

@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "base/always_inline.hpp"
 #include "base/box.hpp"
+#include "base/vec.hpp"
 #include "syntax/ast.hpp"
 #include "util/text_index.hpp"
 
@@ -71,7 +71,7 @@ class IdentMembers {
     return [this](std::uint32_t at) { return text_of(members_[at]); };
   }
 
-  std::vector<Member> members_;
+  Vec<Member> members_;
   TextIndex index_;  // every member once there are more than kScanned
 };
 

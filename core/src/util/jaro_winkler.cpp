@@ -1,15 +1,15 @@
 #include "util/jaro_winkler.hpp"
 
 #include <cstddef>
-#include <vector>
 
+#include "base/vec.hpp"
 #include "util/utf8.hpp"
 
 namespace feldane::util {
 
 namespace {
 
-double jaro_of(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
+double jaro_of(const Vec<char32_t>& a, const Vec<char32_t>& b) {
   if (a.empty() && b.empty()) return 1.0;
   if (a.empty() || b.empty()) return 0.0;
 
@@ -18,8 +18,8 @@ double jaro_of(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
   std::size_t window = (a.size() > b.size() ? a.size() : b.size()) / 2;
   window = window > 0 ? window - 1 : 0;
 
-  std::vector<bool> a_matched(a.size(), false);
-  std::vector<bool> b_matched(b.size(), false);
+  Vec<bool> a_matched(a.size());
+  Vec<bool> b_matched(b.size());
   std::size_t matches = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const std::size_t lo = i > window ? i - window : 0;
@@ -58,8 +58,8 @@ double jaro_of(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
 double jaro(std::string_view a, std::string_view b) { return jaro_of(decode_utf8(a), decode_utf8(b)); }
 
 double jaro_winkler(std::string_view a, std::string_view b) {
-  const std::vector<char32_t> da = decode_utf8(a);
-  const std::vector<char32_t> db = decode_utf8(b);
+  const Vec<char32_t> da = decode_utf8(a);
+  const Vec<char32_t> db = decode_utf8(b);
   const double sim = jaro_of(da, db);
   if (!(sim > 0.7)) return sim;
   std::size_t prefix = 0;

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "base/always_inline.hpp"
+#include "base/vec.hpp"
 #include "util/fnv.hpp"
 
 namespace feldane::util {
@@ -73,7 +73,7 @@ class TextIndex {
   void rehash(std::size_t n) {
     std::size_t capacity = 16;
     while (capacity < n * 2) capacity *= 2;
-    std::vector<Slot> old(capacity);
+    Vec<Slot> old(capacity);
     old.swap(slots_);
     const std::size_t mask = capacity - 1;
     for (const Slot& s : old) {
@@ -84,7 +84,7 @@ class TextIndex {
     }
   }
 
-  std::vector<Slot> slots_;  // empty, or a power of two of them
+  Vec<Slot> slots_;  // empty, or a power of two of them
   std::size_t size_ = 0;
 };
 

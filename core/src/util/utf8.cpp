@@ -42,8 +42,8 @@ DecodedChar decode_utf8_at(std::string_view text, std::size_t pos) {
   return {value, length};
 }
 
-std::vector<char32_t> decode_utf8(std::string_view text) {
-  std::vector<char32_t> out;
+Vec<char32_t> decode_utf8(std::string_view text) {
+  Vec<char32_t> out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     const DecodedChar c = decode_utf8_at(text, pos);

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
+
+#include "base/vec.hpp"
 
 namespace feldane::util {
 
@@ -22,6 +23,6 @@ struct DecodedChar {
 DecodedChar decode_utf8_at(std::string_view text, std::size_t pos);
 
 /// Every character of `text`, decoded as by `decode_utf8_at`.
-std::vector<char32_t> decode_utf8(std::string_view text);
+Vec<char32_t> decode_utf8(std::string_view text);
 
 }  // namespace feldane::util

@@ -33,7 +33,7 @@ TEST_P(FieldsShapes, StyleAndShapeQuestions) {
   EXPECT_EQ(skeleton.len(), 0u);
   EXPECT_FALSE(skeleton.span.has_value());
 
-  Fields<int> full(style_of(di.data.fields), std::vector<int>(di.data.fields.fields.size(), 0));
+  Fields<int> full(style_of(di.data.fields), Vec<int>(di.data.fields.fields.size()));
   EXPECT_EQ(full.len(), c.fields);
   EXPECT_EQ(full.is_newtype(), c.newtype);
   EXPECT_EQ(full.is_unit(), c.style == Style::Unit);
@@ -73,7 +73,7 @@ Fields<int> spanned_fields() {
 
 TEST(Fields, MapConvertsInOrderKeepingStyleAndSpan) {
   Fields<std::string> mapped = spanned_fields().map([](int x) { return std::to_string(x * 10); });
-  EXPECT_EQ(mapped.fields, (std::vector<std::string>{"10", "20", "30"}));
+  EXPECT_EQ(mapped.fields, (Vec<std::string>{"10", "20", "30"}));
   EXPECT_EQ(mapped.style, Style::Tuple);
   EXPECT_EQ(mapped.span, (syntax::Span{4, 9}));
 }
@@ -90,19 +90,19 @@ TEST(Fields, AsRefPointsAtTheElements) {
 TEST(Data, MappingTheOtherSideLeavesTheDataUnchanged) {
   auto on_enum = Data<int, int>::Enum({1, 2}).map_struct_fields([](int) { return std::string("x"); });
   ASSERT_TRUE(on_enum.is_enum());
-  EXPECT_EQ(*on_enum.as_enum(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(*on_enum.as_enum(), (Vec<int>{1, 2}));
 
   auto on_struct = Data<int, int>::Struct(spanned_fields()).map_enum_variants([](int) { return std::string("x"); });
   ASSERT_TRUE(on_struct.is_struct());
-  EXPECT_EQ(on_struct.as_struct()->fields, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(on_struct.as_struct()->fields, (Vec<int>{1, 2, 3}));
   EXPECT_EQ(on_struct.as_struct()->span, (syntax::Span{4, 9}));
 }
 
 TEST(Data, MappingItsOwnSideConverts) {
   auto variants = Data<int, int>::Enum({1, 2}).map_enum_variants([](int v) { return v + 1; });
-  EXPECT_EQ(*variants.as_enum(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(*variants.as_enum(), (Vec<int>{2, 3}));
   auto fields = Data<int, int>::Struct(spanned_fields()).map_struct_fields([](int f) { return f * 2; });
-  EXPECT_EQ(fields.as_struct()->fields, (std::vector<int>{2, 4, 6}));
+  EXPECT_EQ(fields.as_struct()->fields, (Vec<int>{2, 4, 6}));
   EXPECT_EQ(fields.as_struct()->style, Style::Tuple);
 }
 

@@ -26,11 +26,11 @@ struct Reply {
   int32_t status = -1;
   ~Reply() { feldane_free(buffer); }
   std::string text() const { return std::string(reinterpret_cast<const char*>(buffer.data), buffer.len); }
-  std::vector<std::uint8_t> bytes() const { return std::vector<std::uint8_t>(buffer.data, buffer.data + buffer.len); }
+  Vec<std::uint8_t> bytes() const { return Vec<std::uint8_t>(buffer.data, buffer.data + buffer.len); }
 };
 
 TEST(CApi, RoundTripGivesTheInputBack) {
-  std::vector<std::uint8_t> input = testing::sample_buffer().bytes();
+  Vec<std::uint8_t> input = testing::sample_buffer().bytes();
   Reply r;
   r.status = feldane_roundtrip(input.data(), input.size(), &r.buffer);
   ASSERT_EQ(r.status, FELDANE_OK) << r.text();
@@ -38,8 +38,8 @@ TEST(CApi, RoundTripGivesTheInputBack) {
 }
 
 TEST(CApi, RejectsBadInputWithAMessage) {
-  std::vector<std::uint8_t> good = testing::sample_buffer().bytes();
-  std::vector<std::uint8_t> truncated(good.begin(), good.end() - 1);
+  Vec<std::uint8_t> good = testing::sample_buffer().bytes();
+  Vec<std::uint8_t> truncated(good.begin(), good.end() - 1);
   struct Case {
     const char* name;
     uint32_t kind;
@@ -63,14 +63,14 @@ TEST(CApi, RejectsBadInputWithAMessage) {
 }
 
 TEST(CApi, NullOutputIsRejectedWithoutTouchingAnything) {
-  std::vector<std::uint8_t> input = testing::sample_buffer().bytes();
+  Vec<std::uint8_t> input = testing::sample_buffer().bytes();
   EXPECT_EQ(feldane_expand(2, input.data(), input.size(), nullptr), FELDANE_BAD_INPUT);
   EXPECT_EQ(feldane_roundtrip(input.data(), input.size(), nullptr), FELDANE_BAD_INPUT);
   feldane_free(FeldaneBuffer{nullptr, 0});
 }
 
 TEST(CApi, ExpandAnswersInTheWireFormatWithTheInputsSpanCount) {
-  std::vector<std::uint8_t> input = testing::sample_buffer().bytes();
+  Vec<std::uint8_t> input = testing::sample_buffer().bytes();
   Reply r;
   r.status = feldane_expand(2, input.data(), input.size(), &r.buffer);
   ASSERT_EQ(r.status, FELDANE_OK) << r.text();

@@ -33,7 +33,7 @@ syntax::TokenStream sample_tokens() {
   return tokens;
 }
 
-std::vector<std::uint8_t> compact(const syntax::TokenStream& tokens, std::uint32_t span_count = 9) {
+Vec<std::uint8_t> compact(const syntax::TokenStream& tokens, std::uint32_t span_count = 9) {
   auto encoded = encode_wire(tokens, span_count, WireForm::Compact);
   if (!encoded) throw std::runtime_error(encoded.error());
   return std::move(encoded).value();
@@ -44,18 +44,18 @@ TEST(CompactWire, WritesTheDocumentedBytes) {
   tokens.push(Token::ident("ab", 5));
   tokens.push(Token::punct_char(':', Spacing::Joint, syntax::resolved_at_call_site(2)));
   tokens.push_group(syntax::Delimiter::Bracket, 3, 4, syntax::TokenView{});
-  const std::vector<std::uint8_t> expected = {0x46, 0x4C, 0x44, 0x43, 1,    0,   0, 0, 6, 0,
-                                              0,    0,    4,    0,    0,    0,   2, 0, 0, 0,  // header
-                                              0x00, 5,    0,    0,    0,    2,                // ident, length 2
-                                              0x21, 2,    0,    0,    0x80, ':',  // joint punct, flagged handle
-                                              0x13, 3,    0,    0,    0,    1,   0, 0, 0,  // open bracket, extent 1
-                                              0x14, 4,    0,    0,    0,    1,   0, 0, 0,  // close bracket
-                                              'a',  'b'};
+  const Vec<std::uint8_t> expected = {0x46, 0x4C, 0x44, 0x43, 1,    0,   0, 0, 6, 0,
+                                      0,    0,    4,    0,    0,    0,   2, 0, 0, 0,  // header
+                                      0x00, 5,    0,    0,    0,    2,                // ident, length 2
+                                      0x21, 2,    0,    0,    0x80, ':',              // joint punct, flagged handle
+                                      0x13, 3,    0,    0,    0,    1,   0, 0, 0,     // open bracket, extent 1
+                                      0x14, 4,    0,    0,    0,    1,   0, 0, 0,     // close bracket
+                                      'a',  'b'};
   EXPECT_EQ(compact(tokens, 6), expected);
 }
 
-std::vector<std::uint8_t> from_hex(const std::string& hex) {
-  std::vector<std::uint8_t> out;
+Vec<std::uint8_t> from_hex(const std::string& hex) {
+  Vec<std::uint8_t> out;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
     out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
   }
@@ -66,7 +66,7 @@ TEST(CompactWire, ReadsItemsAsTheMacroCrateWritesThem) {
   // The table the macro crate's tests check its encoder against.
   for (const feldane::testing::TsvRow& row : feldane::testing::read_tsv("compact_wire.tsv", 3)) {
     const std::string& source = row.columns[0];
-    const std::vector<std::uint8_t> bytes = from_hex(row.columns[2]);
+    const Vec<std::uint8_t> bytes = from_hex(row.columns[2]);
     auto decoded = decode_wire(bytes);
     ASSERT_TRUE(decoded) << row.line << ": " << decoded.error();
     EXPECT_EQ(decoded->form, WireForm::Compact) << row.line;
@@ -84,7 +84,7 @@ TEST(CompactWire, ReadsItemsAsTheMacroCrateWritesThem) {
 
 TEST(CompactWire, CarriesTheSameTokensAsTheFixedForm) {
   const syntax::TokenStream tokens = sample_tokens();
-  const std::vector<std::uint8_t> bytes = compact(tokens);
+  const Vec<std::uint8_t> bytes = compact(tokens);
   auto fixed = encode_wire(tokens, 9);
   ASSERT_TRUE(fixed);
   EXPECT_LT(bytes.size(), fixed->size() / 2);
@@ -115,7 +115,7 @@ TEST(CompactWire, LongTextsTakeSeveralLengthBytes) {
 
 struct CompactCase {
   const char* name;
-  std::function<void(std::vector<std::uint8_t>&)> change;
+  std::function<void(Vec<std::uint8_t>&)> change;
   const char* message;  // a part of the expected message
 };
 
@@ -162,10 +162,10 @@ const CompactCase kCompactMalformed[] = {
 };
 
 TEST(CompactWire, RejectsMalformedBuffersWithAClearMessage) {
-  const std::vector<std::uint8_t> good = compact(sample_tokens());
+  const Vec<std::uint8_t> good = compact(sample_tokens());
   ASSERT_TRUE(decode_wire(good));
   for (const CompactCase& c : kCompactMalformed) {
-    std::vector<std::uint8_t> bytes = good;
+    Vec<std::uint8_t> bytes = good;
     c.change(bytes);
     auto decoded = decode_wire(bytes);
     ASSERT_FALSE(decoded) << c.name;
@@ -178,11 +178,11 @@ TEST(CompactWire, RejectsMalformedBuffersWithAClearMessage) {
 struct Reply {
   FeldaneBuffer buffer{nullptr, 0};
   ~Reply() { feldane_free(buffer); }
-  std::vector<std::uint8_t> bytes() const { return std::vector<std::uint8_t>(buffer.data, buffer.data + buffer.len); }
+  Vec<std::uint8_t> bytes() const { return Vec<std::uint8_t>(buffer.data, buffer.data + buffer.len); }
 };
 
 TEST(CompactWire, TheEngineAnswersCompactAndRoundTripsEitherForm) {
-  const std::vector<std::uint8_t> fixed = sample_buffer().bytes();
+  const Vec<std::uint8_t> fixed = sample_buffer().bytes();
   Reply expanded;
   ASSERT_EQ(feldane_expand(1, fixed.data(), fixed.size(), &expanded.buffer), FELDANE_OK);
   auto answer = decode_wire(expanded.bytes());
@@ -190,7 +190,7 @@ TEST(CompactWire, TheEngineAnswersCompactAndRoundTripsEitherForm) {
   EXPECT_EQ(answer->form, WireForm::Compact);
   EXPECT_EQ(answer->span_count, 9u);
 
-  const std::vector<std::uint8_t> compact_input = compact(sample_tokens());
+  const Vec<std::uint8_t> compact_input = compact(sample_tokens());
   Reply round;
   ASSERT_EQ(feldane_roundtrip(compact_input.data(), compact_input.size(), &round.buffer), FELDANE_OK);
   EXPECT_EQ(round.bytes(), compact_input);

@@ -29,8 +29,8 @@ struct RawBuffer {
   std::string text;
 
   /// The bytes, with token_count and text_len taken from the contents.
-  std::vector<std::uint8_t> bytes() const {
-    std::vector<std::uint8_t> out;
+  Vec<std::uint8_t> bytes() const {
+    Vec<std::uint8_t> out;
     auto word = [&](std::uint32_t v) {
       for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
     };

@@ -41,7 +41,7 @@ TEST(Wire, DecodesEveryKindOfToken) {
 }
 
 TEST(Wire, EncodingWhatWasDecodedGivesTheSameBytes) {
-  std::vector<std::uint8_t> bytes = sample_buffer().bytes();
+  Vec<std::uint8_t> bytes = sample_buffer().bytes();
   auto decoded = decode_wire(bytes);
   ASSERT_TRUE(decoded) << decoded.error();
   auto encoded = encode_wire(decoded->tokens, decoded->span_count);
@@ -61,16 +61,16 @@ TEST(Wire, EmptyStreamRoundTrips) {
 }
 
 TEST(Wire, BorrowedTextsViewTheBufferInEitherForm) {
-  const std::vector<std::uint8_t> fixed = sample_buffer().bytes();
+  const Vec<std::uint8_t> fixed = sample_buffer().bytes();
   auto copied = decode_wire(fixed);
   ASSERT_TRUE(copied) << copied.error();
   const auto compact = encode_wire(copied->tokens, copied->span_count, WireForm::Compact);
   ASSERT_TRUE(compact) << compact.error();
-  for (const std::vector<std::uint8_t>* bytes : {&fixed, &compact.value()}) {
+  for (const Vec<std::uint8_t>* bytes : {&fixed, &compact.value()}) {
     auto decoded = decode_wire(*bytes, WireTexts::Borrowed);
     ASSERT_TRUE(decoded) << decoded.error();
     const auto* begin = reinterpret_cast<const char*>(bytes->data());
-    const std::vector<syntax::Token>& t = decoded->tokens.tokens;
+    const Vec<syntax::Token>& t = decoded->tokens.tokens;
     ASSERT_EQ(t.size(), copied->tokens.size());
     for (std::size_t i = 0; i < t.size(); ++i) {
       EXPECT_EQ(t[i].text, copied->tokens.tokens[i].text) << i;
@@ -96,11 +96,11 @@ TEST(Wire, BorrowedTextsViewTheBufferInEitherForm) {
 
 struct MalformedCase {
   const char* name;
-  std::function<std::vector<std::uint8_t>()> make;
+  std::function<Vec<std::uint8_t>()> make;
   const char* message;  // a part of the expected message
 };
 
-std::vector<std::uint8_t> with(const std::function<void(RawBuffer&)>& change) {
+Vec<std::uint8_t> with(const std::function<void(RawBuffer&)>& change) {
   RawBuffer b = sample_buffer();
   change(b);
   return b.bytes();
@@ -115,8 +115,8 @@ testing::RawRecord text_token(RawBuffer& b, std::uint8_t kind, std::string_view 
   return r;
 }
 
-std::vector<std::uint8_t> patched(std::size_t at, std::uint8_t value) {
-  std::vector<std::uint8_t> bytes = sample_buffer().bytes();
+Vec<std::uint8_t> patched(std::size_t at, std::uint8_t value) {
+  Vec<std::uint8_t> bytes = sample_buffer().bytes();
   bytes[at] = value;
   return bytes;
 }
@@ -128,8 +128,8 @@ using testing::open;
 using testing::punct;
 
 const MalformedCase kMalformed[] = {
-    {"empty buffer", [] { return std::vector<std::uint8_t>{}; }, "shorter than the header"},
-    {"truncated header", [] { return std::vector<std::uint8_t>(19, 0); }, "shorter than the header"},
+    {"empty buffer", [] { return Vec<std::uint8_t>{}; }, "shorter than the header"},
+    {"truncated header", [] { return Vec<std::uint8_t>(19); }, "shorter than the header"},
     {"bad magic", [] { return with([](RawBuffer& b) { b.magic = 0x12345678; }); }, "magic"},
     {"bad version", [] { return with([](RawBuffer& b) { b.version = 2; }); }, "unsupported wire version 2"},
     {"no call-site handle", [] { return with([](RawBuffer& b) { b.span_count = 0; }); }, "span count 0"},
@@ -283,7 +283,7 @@ TEST(Wire, AcceptsEveryTextThatIsOneToken) {
 
 TEST(Wire, RejectsMalformedBuffersWithAClearMessage) {
   for (const MalformedCase& c : kMalformed) {
-    std::vector<std::uint8_t> bytes = c.make();
+    Vec<std::uint8_t> bytes = c.make();
     auto decoded = decode_wire(bytes);
     ASSERT_FALSE(decoded) << c.name;
     EXPECT_NE(decoded.error().find(c.message), std::string::npos)

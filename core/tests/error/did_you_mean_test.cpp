@@ -11,7 +11,7 @@ namespace feldane {
 namespace {
 
 std::string suggested(std::string_view name, const std::vector<std::string>& candidates) {
-  const std::vector<std::string_view> views(candidates.begin(), candidates.end());
+  const Vec<std::string_view> views(candidates.begin(), candidates.end());
   const Optional<Suggestion> s = did_you_mean(name, views);
   return s ? s->candidate : "-";
 }
@@ -23,7 +23,7 @@ TEST(DidYouMean, SharedTable) {
     EXPECT_EQ(suggested(row.columns[0], candidates), row.columns[2]);
     // The same rule gives the hint of an unknown-field error, which lists
     // the candidates when none is close.
-    const std::vector<std::string_view> views(candidates.begin(), candidates.end());
+    const Vec<std::string_view> views(candidates.begin(), candidates.end());
     EXPECT_EQ(Error::unknown_field_with_alts(row.columns[0], views).kind().display(), row.columns[3]);
   }
 }
@@ -32,7 +32,7 @@ TEST(DidYouMean, UnknownValuesFollowTheSharedTable) {
   for (const auto& row : testing::read_tsv("unknown_value.tsv", 3)) {
     SCOPED_TRACE("unknown_value.tsv:" + std::to_string(row.line));
     const std::vector<std::string> candidates = testing::split_bar(row.columns[1]);
-    const std::vector<std::string_view> views(candidates.begin(), candidates.end());
+    const Vec<std::string_view> views(candidates.begin(), candidates.end());
     EXPECT_EQ(Error::unknown_value_with_alts(row.columns[0], views).display(), row.columns[2]);
   }
 }

@@ -162,11 +162,11 @@ TEST(ErrorMultiple, ZeroStopsOneIsUnchangedMoreNest) {
 
 TEST(ErrorLocations, AtAndPrependAtBuildThePathOutward) {
   const Error e = Error::missing_field("b").at("inner").at("outer");
-  EXPECT_EQ(e.locations(), (std::vector<std::string>{"outer", "inner"}));
+  EXPECT_EQ(e.locations(), (Vec<std::string>{"outer", "inner"}));
   EXPECT_EQ(e.display(), "Missing field `b` at outer/inner");
 
   Error same = Error::custom("x").at("a").prepend_at({});
-  EXPECT_EQ(same.locations(), std::vector<std::string>{"a"});
+  EXPECT_EQ(same.locations(), Vec<std::string>{"a"});
   const Error longer = std::move(same).prepend_at({"p", "q[2]"});
   EXPECT_EQ(longer.display(), "x at p/q[2]/a");
 }
@@ -201,7 +201,7 @@ Error sample_multiple() {
 }
 
 TEST(ErrorFlatten, IntoVecAppliesOuterPathsToLeaves) {
-  std::vector<Error> leaves = sample_multiple().into_vec();
+  Vec<Error> leaves = sample_multiple().into_vec();
   EXPECT_EQ(displays(leaves),
             (std::vector<std::string>{"m1 at outer/x", "m2 at outer", "m3 at outer/inner", "m4 at outer/inner/y"}));
   ASSERT_EQ(leaves.size(), 4u);
@@ -211,7 +211,7 @@ TEST(ErrorFlatten, IntoVecAppliesOuterPathsToLeaves) {
   EXPECT_EQ(leaves[2].explicit_span(), Span::of(4));
   EXPECT_FALSE(leaves[3].has_span());
 
-  const std::vector<Error> single = Error::custom("s").with_span(Span::of(6)).at("a").into_vec();
+  const Vec<Error> single = Error::custom("s").with_span(Span::of(6)).at("a").into_vec();
   ASSERT_EQ(single.size(), 1u);
   EXPECT_EQ(single[0].display(), "s at a");
   EXPECT_EQ(single[0].explicit_span(), Span::of(6));
@@ -231,9 +231,9 @@ TEST(ErrorFlatten, FlattenGivesOneLevel) {
 }
 
 TEST(ErrorFlatten, IterationYieldsMembersWithoutTheOuterPath) {
-  std::vector<Error> members = sample_multiple().into_iter();
+  Vec<Error> members = sample_multiple().into_iter();
   EXPECT_EQ(displays(members), (std::vector<std::string>{"m1 at x", "m2", "Multiple errors: (m3, m4 at y) at inner"}));
-  const std::vector<Error> itself = Error::custom("s").at("a").into_iter();
+  const Vec<Error> itself = Error::custom("s").at("a").into_iter();
   EXPECT_EQ(displays(itself), std::vector<std::string>{"s at a"});
 }
 
@@ -248,7 +248,7 @@ TEST(ErrorFromParse, KeepsMessageAndSpan) {
   EXPECT_TRUE(first.locations().empty());
 
   const Error all = Error::from_parse_errors(pe);
-  std::vector<Error> parts = Error(all).into_iter();
+  Vec<Error> parts = Error(all).into_iter();
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[1].display(), "unexpected token");
   EXPECT_EQ(parts[1].explicit_span(), Span::of(8));
@@ -264,7 +264,7 @@ TEST(ErrorSiblingAlts, SiblingReplacesOnlyAStrictlyWeakerSuggestion) {
   struct Case {
     const char* what;
     Error error;
-    std::vector<std::string_view> siblings;
+    Vec<std::string_view> siblings;
     std::string expected;
   };
   Case cases[] = {
@@ -304,8 +304,8 @@ TEST(ErrorSiblingAlts, ReachesIntoMultipleAndKeepsTheRest) {
                                   })
                       .at("top")
                       .add_sibling_alts_for_unknown_field({"default", "rename"});
-  EXPECT_EQ(e.locations(), std::vector<std::string>{"top"});
-  std::vector<Error> leaves = Error(e).into_vec();
+  EXPECT_EQ(e.locations(), Vec<std::string>{"top"});
+  Vec<Error> leaves = Error(e).into_vec();
   EXPECT_EQ(displays(leaves), (std::vector<std::string>{"Unknown field: `renam`. Did you mean `rename`? at top/a",
                                                         "renam at top", "Missing field `x` at top",
                                                         "Unknown field: `defaul`. Did you mean `default`? at top"}));

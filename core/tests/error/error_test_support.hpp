@@ -17,7 +17,7 @@ inline syntax::Path hand_path(std::vector<std::string> idents, bool leading_colo
 }
 
 /// The display of every error, in order.
-inline std::vector<std::string> displays(const std::vector<Error>& errors) {
+inline std::vector<std::string> displays(const Vec<Error>& errors) {
   std::vector<std::string> out;
   for (const Error& e : errors) out.push_back(e.display());
   return out;

@@ -36,7 +36,7 @@ TEST(Accumulator, HandleKeepsValuesAndCollectsErrorsInOrder) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind().tag, ErrorKind::Tag::Multiple);
   EXPECT_EQ(r.error().len(), 2u);
-  std::vector<Error> members = std::move(r).error().into_iter();
+  Vec<Error> members = std::move(r).error().into_iter();
   ASSERT_EQ(members.size(), 2u);
   EXPECT_EQ(members[0].display(), "first");
   EXPECT_EQ(members[1].display(), "second");
@@ -46,7 +46,7 @@ TEST(Accumulator, IntoInnerHandsOverTheListAndDefuses) {
   Accumulator acc;
   acc.push(Error::custom("a"));
   acc.push(Error::custom("b"));
-  std::vector<Error> errors = std::move(acc).into_inner();
+  Vec<Error> errors = std::move(acc).into_inner();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[1].display(), "b");
   // `acc` is now destroyed silently at the end of the scope.

@@ -47,7 +47,7 @@ const std::map<std::string, Reader>& readers() {
        }},
       {"predicates",
        [](const syntax::Meta& m) {
-         return shown<std::vector<syntax::WherePredicate>>(m, [](const std::vector<syntax::WherePredicate>& ps) {
+         return shown<Vec<syntax::WherePredicate>>(m, [](const Vec<syntax::WherePredicate>& ps) {
            std::string out;
            for (const auto& p : ps) out += "[" + tokens_text(p) + "]";
            return out;

@@ -99,7 +99,7 @@ TEST(SpannedValue, ErrorsKeepTheValueReadersSpan) {
 TEST(PathList, ReadsBarePathsInOrder) {
   Result<PathList> r = testing::read_as<PathList>(Source("derive(Debug, a::B, ::c)").meta());
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.value().to_strings(), (std::vector<std::string>{"Debug", "a::B", "c"}));
+  EXPECT_EQ(r.value().to_strings(), (Vec<std::string>{"Debug", "a::B", "c"}));
 }
 
 TEST(PathList, EmptyListIsEmpty) {

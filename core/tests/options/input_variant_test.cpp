@@ -17,7 +17,7 @@ using testing::Source;
 using testing::unknown_field;
 using testing::variant_keywords;
 
-const std::vector<InputVariant>& variants_of(const FromMetaOptions& o) { return *o.base.data.as_enum(); }
+const Vec<InputVariant>& variants_of(const FromMetaOptions& o) { return *o.base.data.as_enum(); }
 
 struct NameCase {
   std::string source;

@@ -129,7 +129,7 @@ TEST(FromVariantOptions, SupportsWrittenTwiceTheLaterWins) {
 TEST(FdiOptions, OuterKeywordsAreHandedOn) {
   Source src("#[feldane(attributes(my), from_ident, supports(any), rename_all = \"camelCase\")] struct S { a_b: u8 }");
   FdiOptions o = testing::outer_of<FdiOptions>(src);
-  EXPECT_EQ(o.base.attributes.to_strings(), std::vector<std::string>{"my"});
+  EXPECT_EQ(o.base.attributes.to_strings(), Vec<std::string>{"my"});
   EXPECT_TRUE(o.base.from_ident);
   ASSERT_TRUE(o.supports);
   EXPECT_TRUE(o.supports->any);

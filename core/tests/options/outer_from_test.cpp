@@ -41,7 +41,7 @@ TEST(OuterFrom, UnionFailsAtTheStartBeforeAnyAttributeIsRead) {
 TEST(OuterFrom, AttributesWrittenTwiceTheLaterListWins) {
   for (const char* text : {"#[feldane(attributes(a, b), attributes(c::d, e))] struct S;",
                            "#[feldane(attributes(a, b))] #[doc = \"x\"] #[feldane(attributes(c::d, e))] struct S;"}) {
-    EXPECT_EQ(outer_of(text).attributes.to_strings(), (std::vector<std::string>{"c::d", "e"})) << text;
+    EXPECT_EQ(outer_of(text).attributes.to_strings(), (Vec<std::string>{"c::d", "e"})) << text;
   }
 }
 
@@ -49,7 +49,7 @@ TEST(OuterFrom, ForwardAttrsForms) {
   struct Case {
     std::string attr;
     ForwardAttrsFilter::Kind kind;
-    std::vector<std::string> paths;
+    Vec<std::string> paths;
     bool empty;
   };
   const Case cases[] = {

@@ -18,7 +18,7 @@ using testing::ErrorCase;
 using testing::options_of;
 using testing::Source;
 
-std::vector<std::string> aliases_of(const std::vector<meta::SpannedValue<std::string>>& aliases) {
+std::vector<std::string> aliases_of(const Vec<meta::SpannedValue<std::string>>& aliases) {
   std::vector<std::string> out;
   for (const auto& a : aliases) out.push_back(a.value());
   return out;
@@ -61,7 +61,7 @@ TEST(RawKeys, KeywordsRenamesAndAliasesAreReadWithoutTheirPrefix) {
 
   Source outer("#[feldane(r#attributes(my), r#forward_attrs, r#supports(struct_named))] struct S { attrs: A }");
   FdiOptions fdi = testing::outer_of<FdiOptions>(outer);
-  EXPECT_EQ(fdi.base.attributes.to_strings(), std::vector<std::string>{"my"});
+  EXPECT_EQ(fdi.base.attributes.to_strings(), Vec<std::string>{"my"});
   EXPECT_TRUE(fdi.base.forward_attrs && fdi.supports);
 }
 

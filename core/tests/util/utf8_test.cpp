@@ -11,7 +11,7 @@ namespace {
 TEST(Utf8, DecodesWellFormedAndEscapesIllFormedBytes) {
   struct Case {
     std::string_view text;
-    std::vector<char32_t> expected;
+    Vec<char32_t> expected;
   };
   const Case cases[] = {
       {"", {}},

@@ -68,7 +68,7 @@ SplitExpansion split_compile_errors(TokenStream&& expansion) {
     }
     i = syntax::next_tree(v, i);
   }
-  std::vector<syntax::Token>& tokens = expansion.tokens;
+  Vec<syntax::Token>& tokens = expansion.tokens;
   std::size_t kept = 0;
   std::size_t from = 0;
   for (const auto& [start, end] : taken) {
