@@ -56,24 +56,27 @@ void write_token(std::string& out, const Token& t) {
 
 }  // namespace
 
-std::string print_tokens(TokenView tokens) {
-  std::string out;
-  const Token* prev = nullptr;  // the last token written
+void TokenPrinter::print(TokenView tokens, std::string& out) {
   for (const Token& t : tokens) {
     if (invisible(t)) continue;
-    if (prev != nullptr) {
+    if (prev_ != nullptr) {
       bool space = true;
-      if (prev->is_open() || t.is_close()) {
+      if (prev_->is_open() || t.is_close()) {
         space = false;
-      } else if (prev->kind == TokenKind::Punct && prev->spacing == Spacing::Joint) {
+      } else if (prev_->kind == TokenKind::Punct && prev_->spacing == Spacing::Joint) {
         // Written together, unless the pair would start a comment.
-        space = prev->punct == '/' && (t.is_punct('/') || t.is_punct('*'));
+        space = prev_->punct == '/' && (t.is_punct('/') || t.is_punct('*'));
       }
       if (space) out += ' ';
     }
     write_token(out, t);
-    prev = &t;
+    prev_ = &t;
   }
+}
+
+std::string print_tokens(TokenView tokens) {
+  std::string out;
+  TokenPrinter().print(tokens, out);
   return out;
 }
 

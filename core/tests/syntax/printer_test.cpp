@@ -103,5 +103,35 @@ TEST(Printer, BuiltLifetimePrintsTogether) {
   expect_same_tokens(lexed(print_tokens(s)), s);
 }
 
+// Printed piece by piece, at every cut: inside groups, between joint
+// punctuation (`::`, `//` built by hand), around invisible delimiters and
+// where an opening delimiter ends a piece, the text is the whole print's.
+TEST(Printer, PiecesPrintAsTheWhole) {
+  TokenStream built;
+  built.push(Token::punct_char('/', Spacing::Joint, 1));
+  built.push(Token::punct_char('/', Spacing::Joint, 1));
+  built.push(Token::ident("x", 1));
+  TokenStream inner;
+  inner.push(Token::ident("y", 1));
+  built.push_group(Delimiter::None, 1, 1, std::move(inner));
+  built.push(Token::ident("z", 1));
+  TokenStream lexed_stream = lexed("a::b<'a>(x, [y]) += { c.0 } #[m(k = \"v\")] ..= -1");
+  const TokenStream* streams[] = {&built, &lexed_stream};
+  for (const TokenStream* stream : streams) {
+    const TokenView tokens = stream->view();
+    const std::string whole = print_tokens(tokens);
+    for (std::size_t cut = 0; cut <= tokens.size(); ++cut) {
+      for (std::size_t second = cut; second <= tokens.size(); ++second) {
+        TokenPrinter printer;
+        std::string out;
+        printer.print(tokens.subspan(0, cut), out);
+        printer.print(tokens.subspan(cut, second - cut), out);
+        printer.print(tokens.subspan(second), out);
+        EXPECT_EQ(out, whole) << "cut at " << cut << " and " << second;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace feldane::syntax

@@ -81,15 +81,28 @@ Outcome run_derive(derive::DeriveKind kind, DeriveSite& site, bool last, std::ui
 
 void print_code(const syntax::TokenStream& code, std::ostream& out, const ExpandOptions& options) {
   if (code.empty()) return;
-  std::string printed = syntax::print_tokens(code);
   if (options.format) {
+    std::string printed = syntax::print_tokens(code);
     if (auto formatted = format_with_rustfmt(printed)) {
       out << *formatted;
       if (!formatted->empty() && formatted->back() != '\n') out << '\n';
       return;
     }
+    out << printed << '\n';
+    return;
   }
-  out << printed << '\n';
+  // Unformatted, the text goes out a piece at a time: a wide item's
+  // expansion need not be held twice, as tokens and as text.
+  constexpr std::size_t kPiece = 4096;
+  const syntax::TokenView tokens = code.view();
+  syntax::TokenPrinter printer;
+  std::string piece;
+  for (std::size_t at = 0; at < tokens.size(); at += kPiece) {
+    piece.clear();
+    printer.print(tokens.subspan(at, std::min(kPiece, tokens.size() - at)), piece);
+    out << piece;
+  }
+  out << '\n';
 }
 
 /// `name` without the `r#` of a raw identifier.
