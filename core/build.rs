@@ -623,7 +623,7 @@ fn main() {
     }
     let units = plan_units(&sources, &engine, parts);
 
-    let toolchain = Toolchain::find();
+    let mut toolchain = Toolchain::find();
     toolchain.check();
 
     let out_dir = cargo_dir("OUT_DIR");

@@ -191,8 +191,16 @@ pub struct Toolchain {
     stdlib: Option<String>,
     /// The oldest macOS to run on, when `MACOSX_DEPLOYMENT_TARGET` says.
     macos_version: Option<String>,
+    /// Whether the compiler takes `-ffold-simple-inlines` (GCC 12 and
+    /// newer), as `check` finds.
+    folds_simple_inlines: bool,
     target: Target,
 }
+
+/// The flag that has GCC fold calls of `std::move`, `std::forward`,
+/// `std::addressof` and `std::as_const` away at -O0 too (see
+/// `Toolchain::compile_command`).
+const FOLD_SIMPLE_INLINES: &str = "-ffold-simple-inlines";
 
 impl Toolchain {
     /// Finds the toolchain for the target cargo builds for; stops the
@@ -234,6 +242,7 @@ impl Toolchain {
             archiver,
             stdlib,
             macos_version,
+            folds_simple_inlines: false,
             target,
         }
     }
@@ -246,14 +255,30 @@ impl Toolchain {
     /// Stops the build, saying what the engine needs, when the compiler
     /// cannot be started at all; before the compilers start side by side,
     /// so that the message comes once.
-    pub fn check(&self) {
+    ///
+    /// A compiler that takes GCC's arguments is started on an empty C++
+    /// file to preprocess with `-ffold-simple-inlines`: the flag is passed
+    /// on only when that succeeds without a word, so that a compiler that
+    /// does not know it (Clang, GCC before 12) is never given it. The probe
+    /// takes about 20 ms where `--version` took 5.
+    pub fn check(&mut self) {
+        let gnu = matches!(self.style, Style::Gnu);
         let mut probe = command(&self.compiler);
-        if matches!(self.style, Style::Gnu) {
-            probe.arg("--version");
+        if gnu {
+            probe
+                .arg(FOLD_SIMPLE_INLINES)
+                .arg("-E")
+                .arg("-x")
+                .arg("c++")
+                .arg("-");
         }
-        probe.stdout(Stdio::null()).stderr(Stdio::null());
-        if let Err(e) = probe.status() {
-            fail_to_start(&self.program(), &e);
+        probe.stdin(Stdio::null()).stdout(Stdio::null());
+        match probe.output() {
+            Ok(output) => {
+                self.folds_simple_inlines =
+                    gnu && output.status.success() && output.stderr.is_empty();
+            }
+            Err(e) => fail_to_start(&self.program(), &e),
         }
     }
 
@@ -262,13 +287,27 @@ impl Toolchain {
     /// `-O` (`"1"`, `"g"`; MSVC has only `/O1` and `/O2`), with `include`
     /// on the header path: the program, then its arguments.
     ///
-    /// No flag beyond these pays (g++ 12 at -Og on the engine's unity
-    /// files, CPU seconds in 32 paired runs each): `--param
-    /// ggc-min-expand=100 --param ggc-min-heapsize=262144` took 0.99
-    /// times the CPU (quartiles 0.92 and 1.06), with `-fno-rtti` besides
-    /// 1.02 times (0.93 and 1.17); `-fno-threadsafe-statics` changes no
-    /// code, no function-local static of the engine needing a guard.
-    /// (Clang warns about the `--param`s.)
+    /// `-ffold-simple-inlines`, where the compiler takes it (GCC 12 and
+    /// newer, see `check`), has GCC compile a call of `std::move`,
+    /// `std::forward`, `std::addressof` or `std::as_const` as the cast it
+    /// is at -O0 as well: otherwise each of their instances is a function
+    /// of its own, called (217 in the engine's -O0 unity file of a build
+    /// with -j2). That file then compiled in 0.91 times the CPU (quartiles
+    /// 0.85 and 0.95, 41 of 48 paired runs below 1; g++ 12) into 4 % less
+    /// machine code. At -Og and above GCC folds them anyway (the object is
+    /// the same byte for byte).
+    ///
+    /// No other flag pays (g++ 12 on the engine's unity files, CPU
+    /// seconds, medians of paired runs): `--param ggc-min-expand=100
+    /// --param ggc-min-heapsize=262144` took 0.99 times the CPU at -Og
+    /// (quartiles 0.92 and 1.06, 32 runs), with `-fno-rtti` besides 1.02
+    /// times (0.93 and 1.17); `-fno-threadsafe-statics` changes no code,
+    /// no function-local static of the engine needing a guard; on the -O0
+    /// file `-pipe` took 1.00 times (9 runs; at -Og 1.00 too),
+    /// `-fvisibility-inlines-hidden` 1.01 (21 runs, the same machine code)
+    /// and `-w` 0.99 (21 runs). `-fno-stack-protector` would change
+    /// nothing where GCC enables no protector by default, as Debian's does
+    /// not. (Clang warns about the `--param`s.)
     pub fn compile_command(
         &self,
         level: &str,
@@ -282,6 +321,9 @@ impl Toolchain {
         match self.style {
             Style::Gnu => {
                 arg(&cat(&["-O", level]));
+                if self.folds_simple_inlines {
+                    arg(FOLD_SIMPLE_INLINES);
+                }
                 arg("-ffunction-sections");
                 arg("-fdata-sections");
                 if !self.target.windows {
