@@ -63,10 +63,11 @@ use std::sync::atomic::{AtomicUsize, Ordering};
 
 use toolchain::Toolchain;
 
-/// The optimization level of each source directory, by its first path
-/// component under `src/`; `DEFAULT_LEVEL` for any other. A level is what
-/// follows `-O` (`"1"`, `"g"`); MSVC, which has no `-Og`, compiles `"g"`
-/// at `/O1`, and `"0"` too.
+/// The optimization level of the sources, by directory or file under
+/// `src/` (`/` between the parts of a path); the first entry that names a
+/// source or a directory it is in counts, `DEFAULT_LEVEL` where none does.
+/// A level is what follows `-O` (`"1"`, `"g"`); MSVC, which has no `-Og`,
+/// compiles `"g"` at `/O1`, and `"0"` too.
 ///
 /// `syntax` and `bridge`, which every token of input and output goes
 /// through, are at -Og, every other directory at -O0. Chosen by
@@ -95,6 +96,22 @@ use toolchain::Toolchain;
 /// All at -O0 it ran 3.6 ms: too slow. A directory goes back to -Og, or
 /// further, when measurement says it pays.
 ///
+/// The parts of `syntax` that a derive input seldom reaches (expressions,
+/// patterns, generic parameters, literal contents and the debug
+/// renderings) are at -O0 too. In a build with -j2 the -Og file is
+/// compiled on the second job token, which cargo frees only when syn is
+/// built, 2.5 to 3.5 s after the build script's own token started the
+/// -O0 file; the -Og file then finished 1 to 2 s after the other, the
+/// last step of the C++ compile. These five files moved from it to the -O0
+/// file (which they cost about as much CPU to compile at -O0 as at -Og):
+/// a cold build of `bench/derive-feldane` with -j2 took 0.91 times as long
+/// (10 paired runs, 8 of them below 1), with -j4 1.02 times (10 paired
+/// runs, 0.84 to 1.12: the three files of -j4 start together, and the
+/// longest took about as long as before); the engine ran 1.03 times as
+/// long (11 paired runs). With every parser file at -O0 but the cursor's
+/// it ran 1.21 times as long, and a build with -j2 was no faster, the
+/// -O0 file then being the longer by as much.
+///
 /// The third column is what a byte of the directory's sources costs to
 /// compile against the others (`weights` counts bytes), so that the unity
 /// files of a build weigh the same: fitted to their compile times
@@ -107,6 +124,11 @@ const LEVELS: &[(&str, &str, u64)] = &[
     ("error", "0", 4),
     ("meta", "0", 4),
     ("options", "0", 4),
+    ("syntax/dump.cpp", "0", 8),
+    ("syntax/literal.cpp", "0", 8),
+    ("syntax/parse_expr.cpp", "0", 8),
+    ("syntax/parse_generics.cpp", "0", 8),
+    ("syntax/parse_pattern.cpp", "0", 8),
     ("syntax", "g", 8),
     ("usage", "0", 4),
     ("util", "0", 4),
@@ -189,15 +211,22 @@ fn io_failure(what: &str, e: &std::io::Error) -> ! {
 
 /// The level of `source` and what a byte of it costs (see `LEVELS`).
 fn level_of(source: &Path, root: &Path) -> (&'static str, u64) {
-    let dir = match source.strip_prefix(root) {
-        Ok(rest) => rest.components().next(),
-        Err(_) => None,
+    let Ok(rest) = source.strip_prefix(root) else {
+        return DEFAULT_LEVEL;
     };
-    if let Some(dir) = dir {
-        for &(name, level, per_byte) in LEVELS {
-            if dir.as_os_str() == name {
-                return (level, per_byte);
-            }
+    let mut path = String::new();
+    for part in rest.components() {
+        if !path.is_empty() {
+            path.push('/');
+        }
+        path.push_str(&part.as_os_str().to_string_lossy());
+    }
+    for &(name, level, per_byte) in LEVELS {
+        // The source itself, or a directory it is in.
+        if path == name
+            || (path.starts_with(name) && path.as_bytes().get(name.len()) == Some(&b'/'))
+        {
+            return (level, per_byte);
         }
     }
     DEFAULT_LEVEL
@@ -623,7 +652,7 @@ fn main() {
     }
     let units = plan_units(&sources, &engine, parts);
 
-    let toolchain = Toolchain::find();
+    let mut toolchain = Toolchain::find();
     toolchain.check();
 
     let out_dir = cargo_dir("OUT_DIR");

@@ -191,8 +191,19 @@ pub struct Toolchain {
     stdlib: Option<String>,
     /// The oldest macOS to run on, when `MACOSX_DEPLOYMENT_TARGET` says.
     macos_version: Option<String>,
+    /// Whether the compiler takes `-ffold-simple-inlines` (GCC 12 and
+    /// newer), as `check` finds.
+    folds_simple_inlines: bool,
+    /// Whether the compiler guards stacks unless told not to, as `check`
+    /// finds (GCC as Ubuntu, Arch Linux or Alpine build it).
+    guards_stack: bool,
     target: Target,
 }
+
+/// The flag that has GCC fold calls of `std::move`, `std::forward`,
+/// `std::addressof` and `std::as_const` away at -O0 too (see
+/// `Toolchain::compile_command`).
+const FOLD_SIMPLE_INLINES: &str = "-ffold-simple-inlines";
 
 impl Toolchain {
     /// Finds the toolchain for the target cargo builds for; stops the
@@ -234,6 +245,8 @@ impl Toolchain {
             archiver,
             stdlib,
             macos_version,
+            folds_simple_inlines: false,
+            guards_stack: false,
             target,
         }
     }
@@ -246,14 +259,50 @@ impl Toolchain {
     /// Stops the build, saying what the engine needs, when the compiler
     /// cannot be started at all; before the compilers start side by side,
     /// so that the message comes once.
-    pub fn check(&self) {
-        let mut probe = command(&self.compiler);
-        if matches!(self.style, Style::Gnu) {
-            probe.arg("--version");
+    ///
+    /// A compiler that takes GCC's arguments is asked for the macros it
+    /// predefines, with `-ffold-simple-inlines`: the flag is passed on only
+    /// when that succeeds without a word, so that a compiler that does not
+    /// know it (Clang, GCC before 12) is never given it; such a compiler
+    /// is asked again without it. A compiler that guards stacks by default
+    /// defines `__SSP__` or one of its kin, and is then given
+    /// `-fno-stack-protector`. One probe takes about 20 ms where
+    /// `--version` took 5.
+    pub fn check(&mut self) {
+        if !matches!(self.style, Style::Gnu) {
+            let mut probe = command(&self.compiler);
+            probe.stdout(Stdio::null()).stderr(Stdio::null());
+            if let Err(e) = probe.status() {
+                fail_to_start(&self.program(), &e);
+            }
+            return;
         }
-        probe.stdout(Stdio::null()).stderr(Stdio::null());
-        if let Err(e) = probe.status() {
-            fail_to_start(&self.program(), &e);
+        let mut macros = self.predefined(true);
+        self.folds_simple_inlines = macros.is_some();
+        if macros.is_none() {
+            macros = self.predefined(false);
+        }
+        if let Some(macros) = macros {
+            self.guards_stack = find(&macros, "#define __SSP").is_some();
+        }
+    }
+
+    /// The macros a compiler of GCC's arguments predefines for C++, as it
+    /// preprocesses an empty file (`-E -dM`), `with_fold` with
+    /// `-ffold-simple-inlines`; none when it fails or says anything.
+    fn predefined(&self, with_fold: bool) -> Option<String> {
+        let mut probe = command(&self.compiler);
+        if with_fold {
+            probe.arg(FOLD_SIMPLE_INLINES);
+        }
+        probe.arg("-E").arg("-dM").arg("-x").arg("c++").arg("-");
+        probe.stdin(Stdio::null());
+        match probe.output() {
+            Ok(output) if output.status.success() && output.stderr.is_empty() => {
+                Some(String::from_utf8_lossy(&output.stdout).into_owned())
+            }
+            Ok(_) => None,
+            Err(e) => fail_to_start(&self.program(), &e),
         }
     }
 
@@ -262,13 +311,34 @@ impl Toolchain {
     /// `-O` (`"1"`, `"g"`; MSVC has only `/O1` and `/O2`), with `include`
     /// on the header path: the program, then its arguments.
     ///
-    /// No flag beyond these pays (g++ 12 at -Og on the engine's unity
-    /// files, CPU seconds in 32 paired runs each): `--param
-    /// ggc-min-expand=100 --param ggc-min-heapsize=262144` took 0.99
-    /// times the CPU (quartiles 0.92 and 1.06), with `-fno-rtti` besides
-    /// 1.02 times (0.93 and 1.17); `-fno-threadsafe-statics` changes no
-    /// code, no function-local static of the engine needing a guard.
-    /// (Clang warns about the `--param`s.)
+    /// `-ffold-simple-inlines`, where the compiler takes it (GCC 12 and
+    /// newer, see `check`), has GCC compile a call of `std::move`,
+    /// `std::forward`, `std::addressof` or `std::as_const` as the cast it
+    /// is at -O0 as well: otherwise each of their instances is a function
+    /// of its own, called (217 in the engine's -O0 unity file of a build
+    /// with -j2). That file then compiled in 0.91 times the CPU (quartiles
+    /// 0.85 and 0.95, 41 of 48 paired runs below 1; g++ 12) into 4 % less
+    /// machine code. At -Og and above GCC folds them anyway (the object is
+    /// the same byte for byte).
+    ///
+    /// No other flag pays (g++ 12 on the engine's unity files, CPU
+    /// seconds, medians of paired runs): `--param ggc-min-expand=100
+    /// --param ggc-min-heapsize=262144` took 0.99 times the CPU at -Og
+    /// (quartiles 0.92 and 1.06, 32 runs), with `-fno-rtti` besides 1.02
+    /// times (0.93 and 1.17); `-fno-threadsafe-statics` changes no code,
+    /// no function-local static of the engine needing a guard; on the -O0
+    /// file `-pipe` took 1.00 times (9 runs; at -Og 1.00 too),
+    /// `-fvisibility-inlines-hidden` 1.01 (21 runs, the same machine code)
+    /// and `-w` 0.99 (21 runs); without `-ffunction-sections
+    /// -fdata-sections`, which let the linker drop what the macro does not
+    /// call, 0.96 (18 runs; at -Og 0.99).
+    ///
+    /// `-fno-stack-protector` goes to a compiler that guards stacks by
+    /// default (see `check`): against `-fstack-protector-strong`, the
+    /// default of Ubuntu's GCC, the -O0 file compiled in 0.89 and 0.94
+    /// times the CPU into 7 % less machine code, the -Og one in 0.96 and
+    /// 0.98 times (7 paired runs each, twice; Debian's g++ 12 with the flag
+    /// given). (Clang warns about the `--param`s.)
     pub fn compile_command(
         &self,
         level: &str,
@@ -282,6 +352,12 @@ impl Toolchain {
         match self.style {
             Style::Gnu => {
                 arg(&cat(&["-O", level]));
+                if self.folds_simple_inlines {
+                    arg(FOLD_SIMPLE_INLINES);
+                }
+                if self.guards_stack {
+                    arg("-fno-stack-protector");
+                }
                 arg("-ffunction-sections");
                 arg("-fdata-sections");
                 if !self.target.windows {
