@@ -12,22 +12,11 @@
 )]
 #![deny(missing_docs)]
 
-pub mod ast;
-pub mod error;
-#[doc(hidden)]
-pub mod export;
-mod from_meta;
-mod parse;
-mod traits;
-pub mod util;
-
-pub use quote::ToTokens;
-
-pub use crate::error::{Error, Result};
-pub use crate::from_meta::FromMeta;
-pub use crate::traits::{
-    FromAttributes, FromDeriveInput, FromField, FromGenerics, FromTypeParam, FromVariant,
-};
+// The runtime is a crate of its own so that it compiles alongside the
+// engine of the derives, not after it; generated code reaches it through
+// this crate's paths (`::feldane::export`, `::feldane::Error`, ...).
+#[doc(inline)]
+pub use feldane_runtime::*;
 
 #[cfg(feature = "derive")]
 pub use feldane_macro::*;

@@ -19,8 +19,7 @@ use crate::Result;
 /// missing exactly as a `T` would be: the enclosing reader fails with
 /// "Missing field `...`", naming the field.
 ///
-#[cfg_attr(feature = "derive", doc = "```")]
-#[cfg_attr(not(feature = "derive"), doc = "```ignore")]
+/// ```
 /// use feldane::{FromMeta, Result};
 ///
 /// #[derive(FromMeta)]

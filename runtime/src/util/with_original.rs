@@ -16,8 +16,7 @@ use crate::{
 /// instead of a `MyOpts`. It implements every reader that both `T` and `O`
 /// implement; when both fail, both errors are reported.
 ///
-#[cfg_attr(feature = "derive", doc = "```")]
-#[cfg_attr(not(feature = "derive"), doc = "```ignore")]
+/// ```
 /// use feldane::{util::WithOriginal, FromMeta};
 ///
 /// #[derive(FromMeta)]

@@ -16,8 +16,7 @@ use crate::{
 /// compatibility and then disregarded. Every reader succeeds, and a field of
 /// this type that was not given is not missing.
 ///
-#[cfg_attr(feature = "derive", doc = "```")]
-#[cfg_attr(not(feature = "derive"), doc = "```ignore")]
+/// ```
 /// use feldane::{ast, util::Ignored, FromDeriveInput, FromField, FromMeta};
 ///
 /// #[derive(FromField)]
