@@ -194,9 +194,6 @@ pub struct Toolchain {
     /// Whether the compiler takes `-ffold-simple-inlines` (GCC 12 and
     /// newer), as `check` finds.
     folds_simple_inlines: bool,
-    /// Whether the compiler guards stacks unless told not to, as `check`
-    /// finds (GCC as Ubuntu, Arch Linux or Alpine build it).
-    guards_stack: bool,
     target: Target,
 }
 
@@ -246,7 +243,6 @@ impl Toolchain {
             stdlib,
             macos_version,
             folds_simple_inlines: false,
-            guards_stack: false,
             target,
         }
     }
@@ -260,48 +256,28 @@ impl Toolchain {
     /// cannot be started at all; before the compilers start side by side,
     /// so that the message comes once.
     ///
-    /// A compiler that takes GCC's arguments is asked for the macros it
-    /// predefines, with `-ffold-simple-inlines`: the flag is passed on only
-    /// when that succeeds without a word, so that a compiler that does not
-    /// know it (Clang, GCC before 12) is never given it; such a compiler
-    /// is asked again without it. A compiler that guards stacks by default
-    /// defines `__SSP__` or one of its kin, and is then given
-    /// `-fno-stack-protector`. One probe takes about 20 ms where
-    /// `--version` took 5.
+    /// A compiler that takes GCC's arguments is started on an empty C++
+    /// file to preprocess with `-ffold-simple-inlines`: the flag is passed
+    /// on only when that succeeds without a word, so that a compiler that
+    /// does not know it (Clang, GCC before 12) is never given it. The probe
+    /// takes about 20 ms where `--version` took 5.
     pub fn check(&mut self) {
-        if !matches!(self.style, Style::Gnu) {
-            let mut probe = command(&self.compiler);
-            probe.stdout(Stdio::null()).stderr(Stdio::null());
-            if let Err(e) = probe.status() {
-                fail_to_start(&self.program(), &e);
-            }
-            return;
-        }
-        let mut macros = self.predefined(true);
-        self.folds_simple_inlines = macros.is_some();
-        if macros.is_none() {
-            macros = self.predefined(false);
-        }
-        if let Some(macros) = macros {
-            self.guards_stack = find(&macros, "#define __SSP").is_some();
-        }
-    }
-
-    /// The macros a compiler of GCC's arguments predefines for C++, as it
-    /// preprocesses an empty file (`-E -dM`), `with_fold` with
-    /// `-ffold-simple-inlines`; none when it fails or says anything.
-    fn predefined(&self, with_fold: bool) -> Option<String> {
+        let gnu = matches!(self.style, Style::Gnu);
         let mut probe = command(&self.compiler);
-        if with_fold {
-            probe.arg(FOLD_SIMPLE_INLINES);
+        if gnu {
+            probe
+                .arg(FOLD_SIMPLE_INLINES)
+                .arg("-E")
+                .arg("-x")
+                .arg("c++")
+                .arg("-");
         }
-        probe.arg("-E").arg("-dM").arg("-x").arg("c++").arg("-");
-        probe.stdin(Stdio::null());
+        probe.stdin(Stdio::null()).stdout(Stdio::null());
         match probe.output() {
-            Ok(output) if output.status.success() && output.stderr.is_empty() => {
-                Some(String::from_utf8_lossy(&output.stdout).into_owned())
+            Ok(output) => {
+                self.folds_simple_inlines =
+                    gnu && output.status.success() && output.stderr.is_empty();
             }
-            Ok(_) => None,
             Err(e) => fail_to_start(&self.program(), &e),
         }
     }
@@ -329,16 +305,9 @@ impl Toolchain {
     /// no function-local static of the engine needing a guard; on the -O0
     /// file `-pipe` took 1.00 times (9 runs; at -Og 1.00 too),
     /// `-fvisibility-inlines-hidden` 1.01 (21 runs, the same machine code)
-    /// and `-w` 0.99 (21 runs); without `-ffunction-sections
-    /// -fdata-sections`, which let the linker drop what the macro does not
-    /// call, 0.96 (18 runs; at -Og 0.99).
-    ///
-    /// `-fno-stack-protector` goes to a compiler that guards stacks by
-    /// default (see `check`): against `-fstack-protector-strong`, the
-    /// default of Ubuntu's GCC, the -O0 file compiled in 0.89 and 0.94
-    /// times the CPU into 7 % less machine code, the -Og one in 0.96 and
-    /// 0.98 times (7 paired runs each, twice; Debian's g++ 12 with the flag
-    /// given). (Clang warns about the `--param`s.)
+    /// and `-w` 0.99 (21 runs). `-fno-stack-protector` would change
+    /// nothing where GCC enables no protector by default, as Debian's does
+    /// not. (Clang warns about the `--param`s.)
     pub fn compile_command(
         &self,
         level: &str,
@@ -354,9 +323,6 @@ impl Toolchain {
                 arg(&cat(&["-O", level]));
                 if self.folds_simple_inlines {
                     arg(FOLD_SIMPLE_INLINES);
-                }
-                if self.guards_stack {
-                    arg("-fno-stack-protector");
                 }
                 arg("-ffunction-sections");
                 arg("-fdata-sections");
