@@ -232,6 +232,21 @@ fn level_of(source: &Path, root: &Path) -> (&'static str, u64) {
     DEFAULT_LEVEL
 }
 
+/// Stops the build when an entry of `LEVELS` names a source file that is
+/// not among `sources`: a file renamed or split would otherwise fall back
+/// to its directory's level without a word.
+fn check_levels(sources: &[PathBuf], root: &Path) {
+    for &(name, _, _) in LEVELS {
+        if name.ends_with(".cpp") && !sources.iter().any(|source| source == &root.join(name)) {
+            fail(&cat(&[
+                "LEVELS names ",
+                name,
+                ", which is not a source of the engine",
+            ]));
+        }
+    }
+}
+
 /// The sources under `dir`, depth first, each directory's entries in
 /// the order of their paths.
 fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
@@ -631,6 +646,7 @@ fn main() {
     if sources.is_empty() {
         fail(&cat(&["no engine sources found under ", &engine_name]));
     }
+    check_levels(&sources, &engine);
 
     let jobserver = jobserver::Client::from_env();
     // As many unity files as cargo's jobs (up to `MAX_UNITS`), when there
