@@ -209,11 +209,10 @@ fn io_failure(what: &str, e: &std::io::Error) -> ! {
     fail(&cat(&[what, ": ", &e.to_string()]))
 }
 
-/// The level of `source` and what a byte of it costs (see `LEVELS`).
-fn level_of(source: &Path, root: &Path) -> (&'static str, u64) {
-    let Ok(rest) = source.strip_prefix(root) else {
-        return DEFAULT_LEVEL;
-    };
+/// How `LEVELS` names `source`: its path under `root`, `/` between the
+/// parts; none for a source outside `root`.
+fn levels_name(source: &Path, root: &Path) -> Option<String> {
+    let rest = source.strip_prefix(root).ok()?;
     let mut path = String::new();
     for part in rest.components() {
         if !path.is_empty() {
@@ -221,6 +220,14 @@ fn level_of(source: &Path, root: &Path) -> (&'static str, u64) {
         }
         path.push_str(&part.as_os_str().to_string_lossy());
     }
+    Some(path)
+}
+
+/// The level of `source` and what a byte of it costs (see `LEVELS`).
+fn level_of(source: &Path, root: &Path) -> (&'static str, u64) {
+    let Some(path) = levels_name(source, root) else {
+        return DEFAULT_LEVEL;
+    };
     for &(name, level, per_byte) in LEVELS {
         // The source itself, or a directory it is in.
         if path == name
@@ -237,7 +244,11 @@ fn level_of(source: &Path, root: &Path) -> (&'static str, u64) {
 /// to its directory's level without a word.
 fn check_levels(sources: &[PathBuf], root: &Path) {
     for &(name, _, _) in LEVELS {
-        if name.ends_with(".cpp") && !sources.iter().any(|source| source == &root.join(name)) {
+        if name.ends_with(".cpp")
+            && !sources
+                .iter()
+                .any(|source| levels_name(source, root).as_deref() == Some(name))
+        {
             fail(&cat(&[
                 "LEVELS names ",
                 name,
